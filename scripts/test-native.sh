@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The native build with warnings as errors, its unit and end-to-end tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${VELMORA_BUILD_DIR:-build-test}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

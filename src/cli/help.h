@@ -1,0 +1,29 @@
+// The help screen, the version line and the usage text, built from the
+// command declaration.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/styled_text.h"
+
+namespace velmora::cli {
+
+StyledText format_help(const CommandSpec& command, std::string_view program_name);
+StyledText format_version(const CommandSpec& command, std::string_view program_name);
+
+// The full form without a list, the context form for a list of argument ids.
+std::string format_usage(const CommandSpec& command, std::string_view program_name,
+                         const std::optional<std::vector<std::string_view>>& ids);
+
+// The display form of an argument: "--calc <CALC>", "--help", "<FILE>".
+std::string display_form(const ArgumentSpec& argument);
+
+// The name that starts usage texts: the last component of the program path
+// when there is one and it is valid UTF-8, otherwise the command name.
+std::string program_name_from(std::string_view program_path, std::string_view command_name);
+
+}  // namespace velmora::cli

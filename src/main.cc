@@ -1,0 +1,86 @@
+// The entry point and the conversion driver: command line, names, read,
+// compress, assemble, write; the one place that reports a failure.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "compress.h"
+#include "internal_fault.h"
+#include "io_error.h"
+#include "names.h"
+#include "os.h"
+#include "variable_file.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t MAX_ROM_SIZE = 4096;
+// One byte more than a ROM may hold is enough to refuse it, so an endless or
+// huge input (/dev/zero, a pipe) is never read further than this.
+constexpr std::size_t kReadLimit = MAX_ROM_SIZE + 1;
+
+// The buffer is sized once from what the file system reports, so an ordinary
+// file is read without regrowing; without a length it grows to the limit.
+std::size_t initial_capacity(os::File& file) {
+  std::optional<std::uint64_t> length = file.length();
+  std::optional<std::uint64_t> position = file.position();
+  if (!length || !position || *position > *length) return kReadLimit;
+  std::uint64_t remaining = *length - *position;
+  return remaining < MAX_ROM_SIZE ? static_cast<std::size_t>(remaining) + 1 : kReadLimit;
+}
+
+Result<std::vector<std::uint8_t>> read_rom(os::File& file) {
+  std::vector<std::uint8_t> image(initial_capacity(file));
+  std::size_t filled = 0;
+  while (filled < kReadLimit) {
+    if (filled == image.size()) image.resize(kReadLimit);
+    Result<std::size_t> got = file.read(std::span(image).subspan(filled));
+    if (!got.ok()) {
+      IoErrorKind kind = got.error().kind();
+      if (kind == IoErrorKind::Interrupted) continue;
+      if (kind == IoErrorKind::BrokenPipe) break;  // the writer has gone: end of input
+      return got.error();
+    }
+    if (got.value() == 0) break;
+    filled += got.value();
+  }
+  image.resize(filled);
+  if (image.size() > MAX_ROM_SIZE) return IoError::from_kind(IoErrorKind::InvalidData);
+  return image;
+}
+
+Status run(const Options& options, os::FileSystem& fs) {
+  ResolvedNames names = resolve_names(options);
+  // The ROM stays open until the output is written and closed, so that an
+  // output path naming the ROM itself replaces it only after it was read.
+  Result<std::unique_ptr<os::File>> rom_file = fs.open_for_reading(options.file);
+  if (!rom_file.ok()) return rom_file.error();
+  Result<std::vector<std::uint8_t>> rom = read_rom(*rom_file.value());
+  if (!rom.ok()) return rom.error();
+  VariableFile file = assemble_variable_file(options.calc, options.folder, names.variable_name,
+                                             compress_rom(std::exchange(rom.value(), {})));
+  return write_variable_file(fs, file, names.output_path);
+}
+
+// Standard error is unbuffered: each piece goes out as it is ready, and the
+// rest of the line is dropped once a write fails.
+int report_failure(const IoError& error) {
+  for (const std::string& piece : {std::string("Error: "), error.render(), std::string("\n")})
+    if (!os::write_stream(os::StdStream::Error, piece)) break;
+  return 1;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  os::prepare_process();
+  std::set_terminate([] { internal_fault("unexpected exception"); });
+  os::SystemTerminal terminal;
+  Options options = cli::parse_options(os::command_line(argc, argv), terminal);
+  os::SystemFileSystem fs;
+  Status status = run(options, fs);
+  return status.ok() ? 0 : report_failure(status.error());
+}

@@ -1,0 +1,30 @@
+// The names of one run: base path, variable name, output path, and the
+// 8-byte name fields of the link file. Plain byte-string work.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/options.h"
+
+namespace velmora {
+
+struct ResolvedNames {
+  std::string base_path;
+  std::string variable_name;
+  std::string output_path;
+};
+
+using NameField = std::array<std::uint8_t, 8>;
+
+ResolvedNames resolve_names(const Options& options);
+
+// ".89y", ".9xy" or ".v2y".
+std::string_view model_extension(Calculator calc);
+
+// The first 8 bytes of the text, zero-padded.
+NameField name_field(std::string_view text);
+
+}  // namespace velmora

@@ -1,0 +1,115 @@
+// The one interface between the tool and the operating system: files, the
+// standard streams, the console, the command line and process exit.
+// os-posix.cc and os-win32.cc implement it; nothing else includes a system
+// header. FileSystem and Terminal are interfaces so that tests can replace
+// the disk and the console.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io_error.h"
+
+namespace velmora::os {
+
+// The host's classification of its own error codes (errno values on POSIX,
+// Windows error codes on Windows).
+IoErrorKind classify_error(std::int32_t code);
+
+// The host's description of an error code ("No such file or directory").
+std::string describe_error(std::int32_t code);
+
+// An open file; the destructor closes it. Each call is one system request:
+// retrying interrupted calls and completing partial writes is the caller's job.
+class File {
+ public:
+  virtual ~File() = default;
+  virtual Result<std::size_t> read(std::span<std::uint8_t> buffer) = 0;
+  virtual Result<std::size_t> write(std::span<const std::uint8_t> bytes) = 0;
+  // The length the file system reports, and the current position; nullopt
+  // when the host cannot tell (a pipe, a character device).
+  virtual std::optional<std::uint64_t> length() = 0;
+  virtual std::optional<std::uint64_t> position() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file for reading; others may read, write and delete it.
+  virtual Result<std::unique_ptr<File>> open_for_reading(const std::string& path) = 0;
+  // Opens for writing, creating the file or truncating it, with the same sharing.
+  virtual Result<std::unique_ptr<File>> create_or_truncate(const std::string& path) = 0;
+};
+
+// The host's own files.
+class SystemFileSystem final : public FileSystem {
+ public:
+  Result<std::unique_ptr<File>> open_for_reading(const std::string& path) override;
+  Result<std::unique_ptr<File>> create_or_truncate(const std::string& path) override;
+};
+
+enum class StdStream { Output, Error };
+
+// Everything the styled writer needs to know about and do to a standard
+// stream. On POSIX a console is a terminal (isatty), escape sequences are
+// always on and there are no pipe names or text attributes.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual bool is_console(StdStream stream) = 0;
+  virtual bool any_standard_handle_is_console() = 0;
+  // The name of the pipe behind the stream, when it is a named pipe.
+  virtual std::optional<std::string> pipe_name(StdStream stream) = 0;
+  // Switches escape-sequence processing on where the console accepts it and
+  // tells whether it is on afterwards.
+  virtual bool enable_escape_sequences(StdStream stream) = 0;
+  // The console's current text attributes, when it has them.
+  virtual std::optional<std::uint16_t> text_attributes(StdStream stream) = 0;
+  virtual bool set_text_attributes(StdStream stream, std::uint16_t attributes) = 0;
+  // An environment variable's value as UTF-8 (invalid UTF-8 where the host's
+  // value is not valid Unicode); nullopt when it is not set.
+  virtual std::optional<std::string> environment(const char* name) = 0;
+  // Writes all bytes, retrying interrupted and partial writes.
+  virtual bool write(StdStream stream, std::string_view bytes) = 0;
+  virtual bool flush(StdStream stream) = 0;
+};
+
+class SystemTerminal final : public Terminal {
+ public:
+  bool is_console(StdStream stream) override;
+  bool any_standard_handle_is_console() override;
+  std::optional<std::string> pipe_name(StdStream stream) override;
+  bool enable_escape_sequences(StdStream stream) override;
+  std::optional<std::uint16_t> text_attributes(StdStream stream) override;
+  bool set_text_attributes(StdStream stream, std::uint16_t attributes) override;
+  std::optional<std::string> environment(const char* name) override;
+  bool write(StdStream stream, std::string_view bytes) override;
+  bool flush(StdStream stream) override;
+};
+
+// Writes all bytes to a standard stream; false when a write failed.
+bool write_stream(StdStream stream, std::string_view bytes);
+
+// Puts the process into the state the tool expects: a closed pipe must give a
+// write error, not a signal, and the standard streams carry bytes unchanged.
+void prepare_process();
+
+// The process's arguments, split by the platform's rules, the program path
+// first (the executable's own path when the command line is empty). POSIX
+// arguments are main's argv bytes; Windows ignores argv and converts the
+// process's UTF-16 command line to UTF-8, an unpaired surrogate becoming its
+// three-byte form, which is not valid UTF-8.
+std::vector<std::string> command_line(int argc, char** argv);
+
+// Characters that separate path components in a program path.
+std::string_view path_separators();
+
+[[noreturn]] void exit_process(int status);
+
+}  // namespace velmora::os

@@ -1,0 +1,20 @@
+// UTF-8 checks and decoding shared by quoting, suggestions and the argument walk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+bool is_valid_utf8(std::string_view bytes);
+
+// The bytes with every invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+// The code points of the lossy decoding.
+std::u32string decode_utf8(std::string_view bytes);
+
+// Appends the UTF-8 encoding of a code point.
+void append_utf8(std::string& out, char32_t code_point);
+
+}  // namespace velmora

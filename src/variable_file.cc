@@ -1,0 +1,98 @@
+// Assembly and writing of the single-variable link file.
+#include "variable_file.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "names.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kFolderOffset = 10;
+constexpr std::size_t kVariableNameOffset = 64;
+constexpr std::size_t kVariableSizeOffset = 86;
+// Bytes of the file that are not the stream: header, trailer and checksum.
+constexpr std::size_t kFixedBytes = HEADER_SIZE + VARIABLE_TRAILER.size() + 2;
+// Variable bytes after the size field that are not the stream: prefix and trailer.
+constexpr std::size_t kVariableOverhead = 3 + VARIABLE_TRAILER.size();
+
+void put_le16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put_le32(std::uint8_t* at, std::uint32_t value) {
+  put_le16(at, value);
+  put_le16(at + 2, value >> 16);
+}
+
+std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
+  return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0});
+}
+
+// Hands the piece to the file until all of it is accepted.
+Status write_whole(os::File& file, std::span<const std::uint8_t> piece) {
+  while (!piece.empty()) {
+    Result<std::size_t> written = file.write(piece);
+    if (!written.ok()) {
+      if (written.error().kind() == IoErrorKind::Interrupted) continue;
+      return written.error();
+    }
+    if (written.value() == 0)
+      return IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer");
+    piece = piece.subspan(std::min(written.value(), piece.size()));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view model_signature(Calculator calc) {
+  return calc == Calculator::Ti89 ? "**TI89**" : "**TI92P*";
+}
+
+VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
+                                    std::string_view variable_name,
+                                    std::vector<std::uint8_t> data) {
+  VariableFile file;
+  std::uint8_t* h = file.header.data();
+  std::string_view signature = model_signature(calc);
+  std::copy(signature.begin(), signature.end(), h);
+  h[8] = 0x01;
+  std::ranges::copy(name_field(folder), h + kFolderOffset);
+  put_le16(h + 58, 1);   // entry count
+  put_le32(h + 60, 82);  // offset of the data section
+  std::ranges::copy(name_field(variable_name), h + kVariableNameOffset);
+  h[72] = 0x1C;  // type id: user-defined kind, named by the trailer's "ch8"
+  put_le32(h + 76, static_cast<std::uint32_t>(data.size() + kFixedBytes));
+  h[80] = 0xA5;
+  h[81] = 0x5A;
+  // The variable size is the one big-endian field of the format.
+  std::uint32_t variable_size = static_cast<std::uint32_t>(data.size() + kVariableOverhead);
+  h[kVariableSizeOffset] = static_cast<std::uint8_t>(variable_size >> 8);
+  h[kVariableSizeOffset + 1] = static_cast<std::uint8_t>(variable_size);
+  h[88] = 0x01;
+  std::uint32_t sum = byte_sum(std::span(file.header).subspan(kVariableSizeOffset)) +
+                      byte_sum(data) + byte_sum(VARIABLE_TRAILER);
+  file.checksum = static_cast<std::uint16_t>(sum);
+  file.data = std::move(data);
+  return file;
+}
+
+Status write_variable_file(os::FileSystem& fs, const VariableFile& file,
+                           const std::string& path) {
+  Result<std::unique_ptr<os::File>> output = fs.create_or_truncate(path);
+  if (!output.ok()) return output.error();
+  std::array<std::uint8_t, 2> checksum{};
+  put_le16(checksum.data(), file.checksum);
+  for (std::span<const std::uint8_t> piece :
+       {std::span<const std::uint8_t>(file.header), std::span<const std::uint8_t>(file.data),
+        std::span<const std::uint8_t>(VARIABLE_TRAILER), std::span<const std::uint8_t>(checksum)}) {
+    Status status = write_whole(*output.value(), piece);
+    if (!status.ok()) return status;
+  }
+  return {};
+}
+
+}  // namespace velmora

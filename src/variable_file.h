@@ -1,0 +1,38 @@
+// The single-variable link file for the TI-89, TI-92 Plus and Voyage 200:
+// assembled in memory, then written in four pieces.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "io_error.h"
+#include "os.h"
+
+namespace velmora {
+
+inline constexpr std::size_t HEADER_SIZE = 91;
+inline constexpr std::array<std::uint8_t, 6> VARIABLE_TRAILER = {0x00, 0x63, 0x68,
+                                                                 0x38, 0x00, 0xF8};
+
+struct VariableFile {
+  std::array<std::uint8_t, HEADER_SIZE> header{};
+  std::vector<std::uint8_t> data;
+  std::uint16_t checksum = 0;
+};
+
+// "**TI89**" or "**TI92P*".
+std::string_view model_signature(Calculator calc);
+
+VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
+                                    std::string_view variable_name,
+                                    std::vector<std::uint8_t> data);
+
+// Creates or truncates the file at `path` and writes the pieces, each whole.
+Status write_variable_file(os::FileSystem& fs, const VariableFile& file,
+                           const std::string& path);
+
+}  // namespace velmora
