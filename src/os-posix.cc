@@ -68,44 +68,81 @@ int descriptor(StdStream stream) {
 IoErrorKind classify_error(std::int32_t code) {
   using K = IoErrorKind;
   switch (code) {
-    case E2BIG: return K::ArgumentListTooLong;
-    case EADDRINUSE: return K::AddrInUse;
-    case EADDRNOTAVAIL: return K::AddrNotAvailable;
-    case EBUSY: return K::ResourceBusy;
-    case ECONNABORTED: return K::ConnectionAborted;
-    case ECONNREFUSED: return K::ConnectionRefused;
-    case ECONNRESET: return K::ConnectionReset;
-    case EDEADLK: return K::Deadlock;
-    case EDQUOT: return K::FilesystemQuotaExceeded;
-    case EEXIST: return K::AlreadyExists;
-    case EFBIG: return K::FileTooLarge;
-    case EHOSTUNREACH: return K::HostUnreachable;
-    case EINTR: return K::Interrupted;
-    case EINVAL: return K::InvalidInput;
-    case EISDIR: return K::IsADirectory;
-    case ELOOP: return K::FilesystemLoop;
-    case ENOENT: return K::NotFound;
-    case ENOMEM: return K::OutOfMemory;
-    case ENOSPC: return K::StorageFull;
-    case ENOSYS: return K::Unsupported;
-    case EMLINK: return K::TooManyLinks;
-    case ENAMETOOLONG: return K::InvalidFilename;
-    case ENETDOWN: return K::NetworkDown;
-    case ENETUNREACH: return K::NetworkUnreachable;
-    case ENOTCONN: return K::NotConnected;
-    case ENOTDIR: return K::NotADirectory;
-    case ENOTEMPTY: return K::DirectoryNotEmpty;
-    case EPIPE: return K::BrokenPipe;
-    case EROFS: return K::ReadOnlyFilesystem;
-    case ESPIPE: return K::NotSeekable;
-    case ESTALE: return K::StaleNetworkFileHandle;
-    case ETIMEDOUT: return K::TimedOut;
-    case ETXTBSY: return K::ExecutableFileBusy;
-    case EXDEV: return K::CrossesDevices;
+    case E2BIG:
+      return K::ArgumentListTooLong;
+    case EADDRINUSE:
+      return K::AddrInUse;
+    case EADDRNOTAVAIL:
+      return K::AddrNotAvailable;
+    case EBUSY:
+      return K::ResourceBusy;
+    case ECONNABORTED:
+      return K::ConnectionAborted;
+    case ECONNREFUSED:
+      return K::ConnectionRefused;
+    case ECONNRESET:
+      return K::ConnectionReset;
+    case EDEADLK:
+      return K::Deadlock;
+    case EDQUOT:
+      return K::FilesystemQuotaExceeded;
+    case EEXIST:
+      return K::AlreadyExists;
+    case EFBIG:
+      return K::FileTooLarge;
+    case EHOSTUNREACH:
+      return K::HostUnreachable;
+    case EINTR:
+      return K::Interrupted;
+    case EINVAL:
+      return K::InvalidInput;
+    case EISDIR:
+      return K::IsADirectory;
+    case ELOOP:
+      return K::FilesystemLoop;
+    case ENOENT:
+      return K::NotFound;
+    case ENOMEM:
+      return K::OutOfMemory;
+    case ENOSPC:
+      return K::StorageFull;
+    case ENOSYS:
+      return K::Unsupported;
+    case EMLINK:
+      return K::TooManyLinks;
+    case ENAMETOOLONG:
+      return K::InvalidFilename;
+    case ENETDOWN:
+      return K::NetworkDown;
+    case ENETUNREACH:
+      return K::NetworkUnreachable;
+    case ENOTCONN:
+      return K::NotConnected;
+    case ENOTDIR:
+      return K::NotADirectory;
+    case ENOTEMPTY:
+      return K::DirectoryNotEmpty;
+    case EPIPE:
+      return K::BrokenPipe;
+    case EROFS:
+      return K::ReadOnlyFilesystem;
+    case ESPIPE:
+      return K::NotSeekable;
+    case ESTALE:
+      return K::StaleNetworkFileHandle;
+    case ETIMEDOUT:
+      return K::TimedOut;
+    case ETXTBSY:
+      return K::ExecutableFileBusy;
+    case EXDEV:
+      return K::CrossesDevices;
     case EACCES:
-    case EPERM: return K::PermissionDenied;
-    case EAGAIN: return K::WouldBlock;
-    default: return K::Uncategorized;
+    case EPERM:
+      return K::PermissionDenied;
+    case EAGAIN:
+      return K::WouldBlock;
+    default:
+      return K::Uncategorized;
   }
 }
 

@@ -80,8 +80,7 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
   return file;
 }
 
-Status write_variable_file(os::FileSystem& fs, const VariableFile& file,
-                           const std::string& path) {
+Status write_variable_file(os::FileSystem& fs, const VariableFile& file, const std::string& path) {
   Result<std::unique_ptr<os::File>> output = fs.create_or_truncate(path);
   if (!output.ok()) return output.error();
   std::array<std::uint8_t, 2> checksum{};

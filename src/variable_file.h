@@ -28,11 +28,9 @@ struct VariableFile {
 std::string_view model_signature(Calculator calc);
 
 VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
-                                    std::string_view variable_name,
-                                    std::vector<std::uint8_t> data);
+                                    std::string_view variable_name, std::vector<std::uint8_t> data);
 
 // Creates or truncates the file at `path` and writes the pieces, each whole.
-Status write_variable_file(os::FileSystem& fs, const VariableFile& file,
-                           const std::string& path);
+Status write_variable_file(os::FileSystem& fs, const VariableFile& file, const std::string& path);
 
 }  // namespace velmora

@@ -16,7 +16,7 @@ ParseOutcome parse_arguments(const std::vector<std::string>& arguments, std::str
     if ((a == "-c" || a == "--calc") && i + 1 < arguments.size()) {
       const std::string& v = arguments[++i];
       have_calc = true;
-      options.calc = v == "ti92p" ? Calculator::Ti92p
+      options.calc = v == "ti92p"  ? Calculator::Ti92p
                      : v == "v200" ? Calculator::V200
                                    : Calculator::Ti89;
     } else if ((a == "-o" || a == "--output") && i + 1 < arguments.size()) {

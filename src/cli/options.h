@@ -11,8 +11,8 @@ namespace velmora {
 
 enum class Calculator : std::uint8_t { Ti89 = 0, Ti92p = 1, V200 = 2 };
 
-inline constexpr std::array<Calculator, 3> ALL_CALCULATORS = {Calculator::Ti89,
-                                                              Calculator::Ti92p, Calculator::V200};
+inline constexpr std::array<Calculator, 3> ALL_CALCULATORS = {Calculator::Ti89, Calculator::Ti92p,
+                                                              Calculator::V200};
 
 // "ti89", "ti92p" or "v200", as typed on the command line.
 constexpr std::string_view calculator_text(Calculator calc) {

@@ -1,0 +1,110 @@
+#include "names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+std::string field_text(const NameField& field) { return std::string(field.begin(), field.end()); }
+
+struct NamesCase {
+  std::string file;
+  std::optional<std::string> var_name;
+  std::optional<std::string> output;
+  std::string base_path;
+  std::string variable_name;
+  std::string field;  // the 8 bytes, zeros included
+  std::string output_path;
+};
+
+class ResolveNamesTest : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(ResolveNamesTest, DerivesBasePathNameAndOutput) {
+  const NamesCase& c = GetParam();
+  Options options;
+  options.file = c.file;
+  options.var_name = c.var_name;
+  options.output = c.output;
+  ResolvedNames names = resolve_names(options);
+  EXPECT_EQ(names.base_path, c.base_path);
+  EXPECT_EQ(names.variable_name, c.variable_name);
+  EXPECT_EQ(field_text(name_field(names.variable_name)), c.field);
+  EXPECT_EQ(names.output_path, c.output_path);
+}
+
+using namespace std::string_literals;
+const std::string z4(4, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolveNamesTest,
+    testing::Values(
+        NamesCase{"pong.ch8", {}, {}, "pong", "pong", "pong" + z4, "pong.89y"},
+        NamesCase{"roms/pong.ch8", {}, {}, "roms/pong", "pong", "pong" + z4, "roms/pong.89y"},
+        NamesCase{"PONG.CH8", {}, {}, "PONG.CH8", "PONG.CH8", "PONG.CH8", "PONG.CH8.89y"},
+        NamesCase{"pong", {}, {}, "pong", "pong", "pong" + z4, "pong.89y"},
+        NamesCase{"game.rom", {}, {}, "game", "game", "game" + z4, "game.89y"},
+        NamesCase{"game.rom.ch8", {}, {}, "game", "game", "game" + z4, "game.89y"},
+        NamesCase{"game.ch8.rom", {}, {}, "game.ch8", "game.ch8", "game.ch8", "game.ch8.89y"},
+        NamesCase{"game.bin", {}, {}, "game.bin", "game.bin", "game.bin", "game.bin.89y"},
+        NamesCase{"my.roms/tetris",
+                  {},
+                  {},
+                  "my.roms/tetris",
+                  "tetris",
+                  "tetris\0\0"s,
+                  "my.roms/tetris.89y"},
+        NamesCase{"C:\\roms\\pong.ch8",
+                  {},
+                  {},
+                  "C:\\roms\\pong",
+                  "C:\\roms\\pong",
+                  "C:\\roms\\",
+                  "C:\\roms\\pong.89y"},
+        NamesCase{"C:\\games/roms\\pong.ch8",
+                  {},
+                  {},
+                  "C:\\games/roms\\pong",
+                  "roms\\pong",
+                  "roms\\pon",
+                  "C:\\games/roms\\pong.89y"},
+        NamesCase{".ch8", {}, {}, "", "", std::string(8, '\0'), ".89y"},
+        NamesCase{"roms/", {}, {}, "roms/", "", std::string(8, '\0'), "roms/.89y"},
+        NamesCase{"spaceinvaders.ch8",
+                  {},
+                  {},
+                  "spaceinvaders",
+                  "spaceinvaders",
+                  "spaceinv",
+                  "spaceinvaders.89y"},
+        NamesCase{"pong.ch8", {}, "out", "pong", "pong", "pong" + z4, "out.89y"},
+        NamesCase{"pong.ch8", {}, "out.89y", "pong", "pong", "pong" + z4, "out.89y.89y"},
+        NamesCase{
+            "roms/pong.ch8", "My Game!", {}, "roms/pong", "My Game!", "My Game!", "roms/pong.89y"},
+        NamesCase{"pong.ch8", "", {}, "pong", "", std::string(8, '\0'), "pong.89y"}));
+
+TEST(ResolveNames, ModelPicksOnlyTheExtension) {
+  Options options;
+  options.file = "roms/pong.ch8";
+  for (auto [calc, path] :
+       {std::pair{Calculator::Ti89, "roms/pong.89y"}, std::pair{Calculator::Ti92p, "roms/pong.9xy"},
+        std::pair{Calculator::V200, "roms/pong.v2y"}}) {
+    options.calc = calc;
+    ResolvedNames names = resolve_names(options);
+    EXPECT_EQ(names.output_path, path);
+    EXPECT_EQ(names.variable_name, "pong");
+  }
+}
+
+TEST(NameField, ClipsBytesNotCharacters) {
+  // One letter and four two-byte characters: the eighth byte is the lead byte
+  // of the fourth character, and it stays.
+  EXPECT_EQ(field_text(name_field("a\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9")),
+            "a\xC3\xA9\xC3\xA9\xC3\xA9\xC3");
+  EXPECT_EQ(field_text(name_field("main")), "main" + z4);
+  EXPECT_EQ(field_text(name_field("exactly8")), "exactly8");
+}
+
+}  // namespace
+}  // namespace velmora
