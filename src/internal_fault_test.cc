@@ -1,0 +1,14 @@
+#include "internal_fault.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(InternalFault, ReportsAndExitsWith101) {
+  EXPECT_EXIT(internal_fault("index out of range"), testing::ExitedWithCode(101),
+              "^velmora: internal error: index out of range\n$");
+}
+
+}  // namespace
+}  // namespace velmora
