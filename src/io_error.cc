@@ -1,16 +1,93 @@
-// Kind names and the rendering of IoError. (Placeholder.)
+// Kind names and the text an IoError shows in the failure line.
 #include "io_error.h"
 
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "internal_fault.h"
 #include "os.h"
+#include "quote_text.h"
 
 namespace velmora {
+namespace {
 
-std::string_view kind_name(IoErrorKind) { return "Uncategorized"; }
+// In declaration order, so that a kind's number indexes its name.
+constexpr std::array<std::string_view, 41> kKindNames = {
+    "NotFound",
+    "PermissionDenied",
+    "ConnectionRefused",
+    "ConnectionReset",
+    "HostUnreachable",
+    "NetworkUnreachable",
+    "ConnectionAborted",
+    "NotConnected",
+    "AddrInUse",
+    "AddrNotAvailable",
+    "NetworkDown",
+    "BrokenPipe",
+    "AlreadyExists",
+    "WouldBlock",
+    "NotADirectory",
+    "IsADirectory",
+    "DirectoryNotEmpty",
+    "ReadOnlyFilesystem",
+    "FilesystemLoop",
+    "StaleNetworkFileHandle",
+    "InvalidInput",
+    "InvalidData",
+    "TimedOut",
+    "WriteZero",
+    "StorageFull",
+    "NotSeekable",
+    "FilesystemQuotaExceeded",
+    "FileTooLarge",
+    "ResourceBusy",
+    "ExecutableFileBusy",
+    "Deadlock",
+    "CrossesDevices",
+    "TooManyLinks",
+    "InvalidFilename",
+    "ArgumentListTooLong",
+    "Interrupted",
+    "Unsupported",
+    "UnexpectedEof",
+    "OutOfMemory",
+    "Other",
+    "Uncategorized",
+};
+static_assert(kKindNames.size() == static_cast<std::size_t>(IoErrorKind::Uncategorized) + 1);
+
+}  // namespace
+
+std::string_view kind_name(IoErrorKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 
 IoErrorKind IoError::kind() const { return code_ ? os::classify_error(*code_) : kind_; }
 
 std::optional<std::int32_t> IoError::os_code() const { return code_; }
 
-std::string IoError::render() const { return "Kind(" + std::string(kind_name(kind())) + ")"; }
+std::string IoError::render() const {
+  std::string out;
+  if (code_) {
+    out += "Os { code: ";
+    out += std::to_string(*code_);
+    out += ", kind: ";
+    out += kind_name(kind());
+    out += ", message: ";
+    out += quote_text(os::describe_error(*code_));
+    out += " }";
+  } else if (message_ != nullptr) {
+    out += "Error { kind: ";
+    out += kind_name(kind_);
+    out += ", message: ";
+    out += quote_text(message_);
+    out += " }";
+  } else {
+    out += "Kind(";
+    out += kind_name(kind_);
+    out += ')';
+  }
+  return out;
+}
 
 }  // namespace velmora

@@ -14,7 +14,8 @@ std::string lossy_utf8(std::string_view bytes);
 // The code points of the lossy decoding.
 std::u32string decode_utf8(std::string_view bytes);
 
-// Appends the UTF-8 encoding of a code point.
+// Appends the UTF-8 encoding of a code point. A surrogate gets its three-byte
+// form (not valid UTF-8); a value above U+10FFFF is written as U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);
 
 }  // namespace velmora

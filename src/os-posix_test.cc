@@ -1,0 +1,60 @@
+// What the POSIX layer reports for errno values: the kind and the failure
+// text the user sees.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "io_error.h"
+#include "os.h"
+
+namespace velmora {
+namespace {
+
+TEST(PosixClassifyErrorTest, MapsErrnoValuesToKinds) {
+  const std::pair<int, IoErrorKind> cases[] = {
+      {ENOENT, IoErrorKind::NotFound},
+      {EACCES, IoErrorKind::PermissionDenied},
+      {EPERM, IoErrorKind::PermissionDenied},
+      {EEXIST, IoErrorKind::AlreadyExists},
+      {EISDIR, IoErrorKind::IsADirectory},
+      {ENOTDIR, IoErrorKind::NotADirectory},
+      {ENAMETOOLONG, IoErrorKind::InvalidFilename},
+      {EROFS, IoErrorKind::ReadOnlyFilesystem},
+      {ENOSPC, IoErrorKind::StorageFull},
+      {EDQUOT, IoErrorKind::FilesystemQuotaExceeded},
+      {EFBIG, IoErrorKind::FileTooLarge},
+      {EPIPE, IoErrorKind::BrokenPipe},
+      {EINTR, IoErrorKind::Interrupted},
+      {EAGAIN, IoErrorKind::WouldBlock},
+      {EWOULDBLOCK, IoErrorKind::WouldBlock},
+      {ELOOP, IoErrorKind::FilesystemLoop},
+      {EXDEV, IoErrorKind::CrossesDevices},
+      {ETXTBSY, IoErrorKind::ExecutableFileBusy},
+      {EIO, IoErrorKind::Uncategorized},
+      {0, IoErrorKind::Uncategorized},
+      {-2, IoErrorKind::Uncategorized},
+  };
+  for (auto [code, kind] : cases) {
+    EXPECT_EQ(kind_name(os::classify_error(code)), kind_name(kind)) << "errno " << code;
+  }
+}
+
+TEST(PosixIoErrorTest, RendersTheErrnoDescription) {
+  EXPECT_EQ(IoError::from_os(ENOENT).render(),
+            R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
+  EXPECT_EQ(IoError::from_os(EACCES).render(),
+            R"(Os { code: 13, kind: PermissionDenied, message: "Permission denied" })");
+}
+
+TEST(PosixIoErrorTest, OpeningAMissingFileGivesNotFound) {
+  os::SystemFileSystem files;
+  auto opened = files.open_for_reading(testing::TempDir() + "velmora-no-such-file.ch8");
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().render(),
+            R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
+}
+
+}  // namespace
+}  // namespace velmora
