@@ -12,6 +12,12 @@ else()
   set(tifiles_reader "${VELMORA_TIFILES_READER}")
 endif()
 
+# The fault-injection shim and the dynamic binary it can reach (Linux only).
+set(fault_environment "")
+if(TARGET velmora_fault_shim AND TARGET velmora_dynamic)
+  set(fault_environment ";VELMORA_FAULT_SHIM=$<TARGET_FILE:velmora_fault_shim>;VELMORA_DYNAMIC_BIN=$<TARGET_FILE:velmora_dynamic>")
+endif()
+
 file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.py)
 foreach(test_file IN LISTS e2e_tests)
   get_filename_component(module ${test_file} NAME_WE)
@@ -20,5 +26,5 @@ foreach(test_file IN LISTS e2e_tests)
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
   set_tests_properties(e2e.${module} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "VELMORA_BIN=$<TARGET_FILE:velmora>;VELMORA_EMULATOR=${VELMORA_E2E_EMULATOR};VELMORA_TIFILES_READER=${tifiles_reader};VELMORA_SHARED_ROMS=${PROJECT_SOURCE_DIR}/../shared/roms;PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "VELMORA_BIN=$<TARGET_FILE:velmora>;VELMORA_EMULATOR=${VELMORA_E2E_EMULATOR};VELMORA_TIFILES_READER=${tifiles_reader};VELMORA_SHARED_ROMS=${PROJECT_SOURCE_DIR}/../shared/roms;PYTHONDONTWRITEBYTECODE=1${fault_environment}")
 endforeach()
