@@ -53,15 +53,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-  # The first line is the summary, the rest the long description (Debian
-  # control-file form: continuation lines start with a space).
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${PROJECT_DESCRIPTION}
- velmora turns a CHIP-8 program (a ROM image of at most 4096 bytes) into a
- link file for the TI-89, TI-92 Plus or Voyage 200 graphing calculator: it
- compresses the ROM, stores it in a calculator variable of type \"ch8\" and
- writes a .89y, .9xy or .v2y file that link software such as TiLP sends to
- the calculator.")
+  # CPack puts the summary first and indents this long description itself.
+  set(CPACK_PACKAGE_DESCRIPTION
+      "velmora turns a CHIP-8 program (a ROM image of at most 4096 bytes) into a
+link file for the TI-89, TI-92 Plus or Voyage 200 graphing calculator: it
+compresses the ROM, stores it in a calculator variable of type ch8 and writes
+a .89y, .9xy or .v2y file that link software such as TiLP sends to the
+calculator.")
   # A static program needs no shared library; a dynamic one gets its
   # dependencies from dpkg-shlibdeps.
   if(NOT VELMORA_STATIC)
