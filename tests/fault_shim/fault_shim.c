@@ -11,12 +11,15 @@
  *         EIO, ENOSPC, EACCES, EPIPE (fails with it, nothing done)
  * Only calls on descriptors that this library saw opened are counted, so the
  * standard streams never are. The first rule that matches a call applies.
- * Example: VELMORA_FAULT="write:2:zero" makes the second write return 0. */
+ * Example: VELMORA_FAULT="write:2:zero" makes the second write return 0.
+ * VELMORA_FAULT_LOG, when set, names a file that receives a line "OP CALL KIND"
+ * per injected fault, so that a test can tell that its fault happened. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
@@ -104,9 +107,47 @@ static void load_rules(void) {
     if (!parse_op(spec, (size_t)(colon1 - spec), &rule.op) ||
         !parse_kind(colon2 + 1, (size_t)(end - colon2 - 1), &rule))
       malformed();
+    /* An open either fails or happens: half an open means nothing. */
+    if ((rule.op == OP_OPEN || rule.op == OP_CREATE) &&
+        (rule.kind == KIND_SHORT || rule.kind == KIND_ZERO))
+      malformed();
     rules[rule_count++] = rule;
     spec = *end == ',' ? end + 1 : end;
   }
+}
+
+static void* next_symbol(const char* name);
+
+static void log_fault(enum op op, long call, const char* kind) {
+  static const char* const op_names[OP_COUNT] = {"open", "create", "read", "write"};
+  const char* path = getenv("VELMORA_FAULT_LOG");
+  if (path == NULL || *path == '\0') return;
+  /* The real calls, so that logging is neither counted nor faulted. */
+  int (*real_open)(int, const char*, int, ...) = next_symbol("openat");
+  ssize_t (*real_write)(int, const void*, size_t) = next_symbol("write");
+  int (*real_close)(int) = next_symbol("close");
+  int fd = real_open(AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char line[64];
+  int length = snprintf(line, sizeof line, "%s %ld %s\n", op_names[op], call, kind);
+  if (length > 0) (void)!real_write(fd, line, (size_t)length);
+  real_close(fd);
+}
+
+static const char* kind_text(const struct rule* rule) {
+  switch (rule->kind) {
+    case KIND_EINTR:
+      return "eintr";
+    case KIND_SHORT:
+      return "short";
+    case KIND_ZERO:
+      return "zero";
+    case KIND_ERRNO:
+      break;
+  }
+  for (size_t i = 0; i < sizeof errno_names / sizeof errno_names[0]; ++i)
+    if (errno_names[i].value == rule->error) return errno_names[i].name;
+  return "errno";
 }
 
 /* Counts the call and returns the rule that applies to it, if any. */
@@ -115,27 +156,30 @@ static const struct rule* fault_for(enum op op) {
   long call = ++calls[op];
   for (int i = 0; i < rule_count; ++i) {
     const struct rule* rule = &rules[i];
-    if (rule->op == op && (call == rule->first || (rule->and_later && call > rule->first)))
+    if (rule->op == op && (call == rule->first || (rule->and_later && call > rule->first))) {
+      int saved = errno;
+      log_fault(op, call, kind_text(rule));
+      errno = saved;
       return rule;
+    }
   }
   return NULL;
 }
 
 static int is_tracked(int fd) { return fd > STDERR_FILENO && fd < MAX_TRACKED && tracked[fd]; }
 
-static void *next_symbol(const char *name) {
-  void *symbol = dlsym(RTLD_NEXT, name);
+static void* next_symbol(const char* name) {
+  void* symbol = dlsym(RTLD_NEXT, name);
   if (symbol == NULL) _exit(98);
   return symbol;
 }
 
-typedef int (*openat_fn)(int, const char *, int, ...);
+typedef int (*openat_fn)(int, const char*, int, ...);
 
 /* Every open variant ends here. */
-static int faulty_open(const char *real_name, int dirfd, const char *path, int flags,
-                       mode_t mode) {
-  const struct rule *rule = fault_for((flags & O_CREAT) ? OP_CREATE : OP_OPEN);
-  if (rule != NULL && (rule->kind == KIND_ERRNO || rule->kind == KIND_EINTR)) {
+static int faulty_open(const char* real_name, int dirfd, const char* path, int flags, mode_t mode) {
+  const struct rule* rule = fault_for((flags & O_CREAT) ? OP_CREATE : OP_OPEN);
+  if (rule != NULL) {
     errno = rule->kind == KIND_EINTR ? EINTR : rule->error;
     return -1;
   }
@@ -149,7 +193,7 @@ static mode_t mode_argument(int flags, va_list args) {
   return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(args, int) : 0;
 }
 
-int openat(int dirfd, const char *path, int flags, ...) {
+int openat(int dirfd, const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
@@ -157,7 +201,7 @@ int openat(int dirfd, const char *path, int flags, ...) {
   return faulty_open("openat", dirfd, path, flags, mode);
 }
 
-int openat64(int dirfd, const char *path, int flags, ...) {
+int openat64(int dirfd, const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
@@ -165,7 +209,7 @@ int openat64(int dirfd, const char *path, int flags, ...) {
   return faulty_open("openat64", dirfd, path, flags, mode);
 }
 
-int open(const char *path, int flags, ...) {
+int open(const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
@@ -173,7 +217,7 @@ int open(const char *path, int flags, ...) {
   return faulty_open("openat", AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char *path, int flags, ...) {
+int open64(const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
@@ -181,9 +225,11 @@ int open64(const char *path, int flags, ...) {
   return faulty_open("openat64", AT_FDCWD, path, flags, mode);
 }
 
-int __open_2(const char *path, int flags) { return faulty_open("openat", AT_FDCWD, path, flags, 0); }
+int __open_2(const char* path, int flags) {
+  return faulty_open("openat", AT_FDCWD, path, flags, 0);
+}
 
-int __open64_2(const char *path, int flags) {
+int __open64_2(const char* path, int flags) {
   return faulty_open("openat64", AT_FDCWD, path, flags, 0);
 }
 
@@ -196,9 +242,9 @@ int close(int fd) {
 
 /* Shared by read and write: the injected outcome, or -2 for "do the real
  * call with *count bytes". */
-static ssize_t inject(enum op op, int fd, size_t *count) {
+static ssize_t inject(enum op op, int fd, size_t* count) {
   if (!is_tracked(fd)) return -2;
-  const struct rule *rule = fault_for(op);
+  const struct rule* rule = fault_for(op);
   if (rule == NULL) return -2;
   switch (rule->kind) {
     case KIND_EINTR:
@@ -216,21 +262,21 @@ static ssize_t inject(enum op op, int fd, size_t *count) {
   return -1;
 }
 
-ssize_t read(int fd, void *buffer, size_t count) {
-  static ssize_t (*real)(int, void *, size_t);
-  if (real == NULL) real = (ssize_t (*)(int, void *, size_t))next_symbol("read");
+ssize_t read(int fd, void* buffer, size_t count) {
+  static ssize_t (*real)(int, void*, size_t);
+  if (real == NULL) real = (ssize_t(*)(int, void*, size_t))next_symbol("read");
   ssize_t injected = inject(OP_READ, fd, &count);
   return injected != -2 ? injected : real(fd, buffer, count);
 }
 
-ssize_t __read_chk(int fd, void *buffer, size_t count, size_t buffer_size) {
+ssize_t __read_chk(int fd, void* buffer, size_t count, size_t buffer_size) {
   (void)buffer_size;
   return read(fd, buffer, count);
 }
 
-ssize_t write(int fd, const void *buffer, size_t count) {
-  static ssize_t (*real)(int, const void *, size_t);
-  if (real == NULL) real = (ssize_t (*)(int, const void *, size_t))next_symbol("write");
+ssize_t write(int fd, const void* buffer, size_t count) {
+  static ssize_t (*real)(int, const void*, size_t);
+  if (real == NULL) real = (ssize_t(*)(int, const void*, size_t))next_symbol("write");
   ssize_t injected = inject(OP_WRITE, fd, &count);
   return injected != -2 ? injected : real(fd, buffer, count);
 }
