@@ -133,7 +133,7 @@ bash_completion() {
     expect_equal "options and --" "$({ tr ' ' '\n' <<<"$options"; echo --; } | sort)" \
       "$(bash_complete "$file" velmora - | sort)" &&
     expect_equal "FILE" "examples/smile.ch8" "$(bash_complete "$file" velmora -c ti89 examples/smile.c)" &&
-    expect_equal "--output" "examples/" "$(bash_complete "$file" velmora -o exa)" &&
+    expect_equal "--output" "examples" "$(bash_complete "$file" velmora -o exa)" &&
     expect_equal "after --" "examples/smile.ch8" "$(bash_complete "$file" velmora -- examples/smile.c)" &&
     expect_equal "--var-name" "" "$(bash_complete "$file" velmora -v '')"
 }
