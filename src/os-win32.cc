@@ -328,7 +328,11 @@ std::string describe_error(std::int32_t code) {
   }
   wchar_t buffer[2048];
   DWORD length = ::FormatMessageW(flags, module, lookup, 0, buffer, 2048, nullptr);
-  if (length == 0) return fallback_description(code, std::to_string(::GetLastError()));
+  if (length == 0) {
+    std::string why = "error ";
+    why += std::to_string(::GetLastError());
+    return fallback_description(code, why);
+  }
   bool valid;
   std::wstring_view text(buffer, length);
   while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Windows build (MinGW-w64 cross build) and its whole test suite under
+# Wine: unit tests, the Windows-only tests and the end-to-end suite against
+# velmora.exe; then the ZIP package, unpacked and run in a fresh Wine prefix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir="$PWD"
+build="${VELMORA_WINDOWS_BUILD_DIR:-build-windows}"
+native_build="${VELMORA_BUILD_DIR:-build-test}"
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+# Private prefixes, removed at the end with their servers.
+prefixes=()
+cleanup() {
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+  done
+  [ -z "${unpacked:-}" ] || rm -rf "$unpacked"
+}
+trap cleanup EXIT
+
+# Wine's services inherit the standard error of the wine process that starts
+# them and would hold every test's pipe open: start them first, on /dev/null.
+start_wine() {
+  WINEPREFIX="$(mktemp -d /tmp/velmora-wineprefix.XXXXXX)"
+  export WINEPREFIX
+  prefixes+=("$WINEPREFIX")
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >/dev/null 2>&1
+}
+
+start_wine
+
+# The libtifiles reader is a Linux program: take it from the native build.
+reader="$native_build/tests/tifiles_reader/velmora_tifiles_reader"
+reader_option=()
+if [ -x "$reader" ]; then
+  reader_option=(-DVELMORA_TIFILES_READER="$source_dir/$reader")
+else
+  echo "note: no native libtifiles reader at $reader; link files are not read back"
+fi
+
+cmake --preset windows -B "$build" "${reader_option[@]}"
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# The ZIP must hold a program that runs on its own: a fresh prefix, nothing
+# beside it but the documents.
+if grep -q "CPACK_GENERATOR ZIP" cmake/install.cmake 2>/dev/null; then
+  (cd "$build" && cpack -G ZIP >/dev/null)
+  zip_file="$(ls "$build"/velmora-*-windows-x86_64.zip)"
+  unpacked="$(mktemp -d /tmp/velmora-zip.XXXXXX)"
+  python3 -m zipfile -e "$zip_file" "$unpacked"
+  contents="$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')"
+  expected="./LICENSE ./README.md ./velmora.exe "
+  if [ "$contents" != "$expected" ]; then
+    echo "error: $zip_file holds '$contents', expected '$expected'" >&2
+    exit 1
+  fi
+  start_wine
+  version="$(cd "$unpacked" && wine ./velmora.exe -V)"
+  if [ "$version" != "velmora 1.0.0" ]; then
+    echo "error: velmora.exe from the ZIP printed '$version'" >&2
+    exit 1
+  fi
+  printf '\x00\xe0\x12\x00' >"$unpacked/rom.ch8"
+  (cd "$unpacked" && wine ./velmora.exe rom.ch8 -c v200)
+  [ -s "$unpacked/rom.v2y" ] || { echo "error: no rom.v2y from the ZIP's velmora.exe" >&2; exit 1; }
+  echo "ZIP package: $(basename "$zip_file") runs in a fresh Wine prefix"
+else
+  echo "note: no ZIP package configured in cmake/install.cmake; package check skipped"
+fi
