@@ -96,6 +96,10 @@ class Walk {
     }
     if (found) return start_option(*found, std::move(attached));
 
+    return unknown_long(name);
+  }
+
+  Step unknown_long(std::string_view name) {
     close();  // the unknown option is what the user needs to hear about
     std::string shown = "--";
     const std::string typed = lossy_utf8(name);
@@ -139,7 +143,8 @@ class Walk {
 
     close();
     std::string shown = "-";
-    append_utf8(shown, decode_utf8(cluster).front());
+    const std::u32string letters = decode_utf8(cluster);
+    if (!letters.empty()) append_utf8(shown, letters.front());
     return unexpected(std::move(shown), std::nullopt, full_usage());
   }
 
