@@ -34,9 +34,9 @@ struct OptionsCase {
 
 void PrintTo(const OptionsCase& c, std::ostream* os) { *os << describe(c.args); }
 
-class WellFormedTest : public testing::TestWithParam<OptionsCase> {};
+class ArgsWellFormedTest : public testing::TestWithParam<OptionsCase> {};
 
-TEST_P(WellFormedTest, YieldsOptions) {
+TEST_P(ArgsWellFormedTest, YieldsOptions) {
   const OptionsCase& c = GetParam();
   ParseOutcome outcome = walk(c.args);
   ASSERT_TRUE(std::holds_alternative<Options>(outcome)) << describe(c.args);
@@ -51,7 +51,7 @@ TEST_P(WellFormedTest, YieldsOptions) {
 const std::nullopt_t none = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, WellFormedTest,
+    Forms, ArgsWellFormedTest,
     testing::Values(
         OptionsCase{{"-c", "ti89", "rom.ch8"}, "rom.ch8", Calculator::Ti89, none, "main", none},
         OptionsCase{{"--calc=ti92p", "r"}, "r", Calculator::Ti92p, none, "main", none},
@@ -99,9 +99,9 @@ struct FlagCase {
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << describe(c.args); }
 
-class FlagTest : public testing::TestWithParam<FlagCase> {};
+class ArgsFlagTest : public testing::TestWithParam<FlagCase> {};
 
-TEST_P(FlagTest, EndsTheWalkAtOnce) {
+TEST_P(ArgsFlagTest, EndsTheWalkAtOnce) {
   const FlagCase& c = GetParam();
   ParseOutcome outcome = walk(c.args);
   if (c.help)
@@ -111,7 +111,7 @@ TEST_P(FlagTest, EndsTheWalkAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Flags, FlagTest,
+    Flags, ArgsFlagTest,
     testing::Values(FlagCase{{"-h"}, true}, FlagCase{{"--help"}, true}, FlagCase{{"-V"}, false},
                     FlagCase{{"--version"}, false}, FlagCase{{"-h=x"}, true},
                     FlagCase{{"-V=x"}, false}, FlagCase{{"-hc"}, true},
@@ -134,9 +134,9 @@ struct ErrorCase {
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << describe(c.args); }
 
-class MalformedTest : public testing::TestWithParam<ErrorCase> {};
+class ArgsMalformedTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(MalformedTest, ReportsTheFirstProblem) {
+TEST_P(ArgsMalformedTest, ReportsTheFirstProblem) {
   const ErrorCase& c = GetParam();
   ParseOutcome outcome = walk(c.args);
   ASSERT_TRUE(std::holds_alternative<UsageError>(outcome)) << describe(c.args);
@@ -158,7 +158,7 @@ const std::string kWithOutput = "USAGE:\n    velmora --calc <CALC> --output <OUT
 const std::string kCalc = "--calc <CALC>";
 
 INSTANTIATE_TEST_SUITE_P(
-    Required, MalformedTest,
+    Required, ArgsMalformedTest,
     testing::Values(
         ErrorCase{{}, K::RequiredMissing, "", "", none, {kCalc, "<FILE>"}, false, kFull},
         ErrorCase{{"rom.ch8"}, K::RequiredMissing, "", "", none, {kCalc}, false, kCalcFile},
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--", "-h"}, K::RequiredMissing, "", "", none, {kCalc}, false, kCalcFile}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, MalformedTest,
+    Values, ArgsMalformedTest,
     testing::Values(
         ErrorCase{{"-c", "ti92", "rom.ch8"}, K::ValueNotPossible, kCalc, "ti92", "ti92p", {}, true},
         ErrorCase{{"-c", "ti", "rom.ch8"}, K::ValueNotPossible, kCalc, "ti", "ti89", {}, true},
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Unexpected, MalformedTest,
+    Unexpected, ArgsMalformedTest,
     testing::Values(
         ErrorCase{{"--outpt", "x", "-c", "ti89", "rom.ch8"},
                   K::UnexpectedArgument,
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFull}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Missing, MalformedTest,
+    Missing, ArgsMalformedTest,
     testing::Values(
         ErrorCase{{"rom.ch8", "-c"}, K::ValueMissing, kCalc, "", none, {}, true},
         // A trailing option waiting for its value wins over missing ones.
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "--folder <FOLDER>"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    OnFlag, MalformedTest,
+    OnFlag, ArgsMalformedTest,
     testing::Values(ErrorCase{{"--help="},
                               K::ValueOnFlag,
                               "--help",
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Invalid UTF-8: reported by the argument that carries it, shown with U+FFFD.
 INSTANTIATE_TEST_SUITE_P(
-    NotUnicode, MalformedTest,
+    NotUnicode, ArgsMalformedTest,
     testing::Values(
         ErrorCase{{"-c", "ti89", "r\xff.ch8"},
                   K::ArgumentNotUnicode,

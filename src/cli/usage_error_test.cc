@@ -44,9 +44,9 @@ struct RenderCase {
   std::string pieces;
 };
 
-class RenderTest : public testing::TestWithParam<RenderCase> {};
+class UsageErrorRenderTest : public testing::TestWithParam<RenderCase> {};
 
-TEST_P(RenderTest, CutsTheReportIntoStyledPieces) {
+TEST_P(UsageErrorRenderTest, CutsTheReportIntoStyledPieces) {
   StyledText text = render_usage_error(GetParam().error);
   EXPECT_EQ(text.stream, os::StdStream::Error);
   EXPECT_EQ(pieces(text), GetParam().pieces);
@@ -55,7 +55,7 @@ TEST_P(RenderTest, CutsTheReportIntoStyledPieces) {
 using K = UsageErrorKind;
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, RenderTest,
+    Kinds, UsageErrorRenderTest,
     testing::Values(
         RenderCase{{K::RequiredMissing,
                     "",
