@@ -157,15 +157,19 @@ class WindowsFile final : public File {
     return static_cast<std::size_t>(put);
   }
 
+  // Pipes and devices have neither a length nor a position.
   std::optional<std::uint64_t> length() override {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(handle_, &size) || size.QuadPart < 0) return std::nullopt;
+    if (::GetFileType(handle_) != FILE_TYPE_DISK || !::GetFileSizeEx(handle_, &size) ||
+        size.QuadPart < 0)
+      return std::nullopt;
     return static_cast<std::uint64_t>(size.QuadPart);
   }
 
   std::optional<std::uint64_t> position() override {
     LARGE_INTEGER zero{}, at;
-    if (!::SetFilePointerEx(handle_, zero, &at, FILE_CURRENT) || at.QuadPart < 0)
+    if (::GetFileType(handle_) != FILE_TYPE_DISK ||
+        !::SetFilePointerEx(handle_, zero, &at, FILE_CURRENT) || at.QuadPart < 0)
       return std::nullopt;
     return static_cast<std::uint64_t>(at.QuadPart);
   }
@@ -429,8 +433,14 @@ bool write_stream(StdStream stream, std::string_view bytes) {
 void prepare_process() {
   // The tool writes through the handles; should anything print through the
   // C runtime, a line feed must stay one byte there too.
-  (void)::_setmode(_fileno(stdout), _O_BINARY);
-  (void)::_setmode(_fileno(stderr), _O_BINARY);
+  // A stream without a handle is left alone: the C runtime would call its
+  // invalid-parameter handler.
+  if (std_handle(StdStream::Output) != nullptr &&
+      std_handle(StdStream::Output) != INVALID_HANDLE_VALUE)
+    (void)::_setmode(_fileno(stdout), _O_BINARY);
+  if (std_handle(StdStream::Error) != nullptr &&
+      std_handle(StdStream::Error) != INVALID_HANDLE_VALUE)
+    (void)::_setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::vector<std::string> command_line(int, char**) {

@@ -75,7 +75,9 @@ class SpawnTool : public ::testing::Test {
 
   // Runs the tool in the test's folder with `program` as the first word of its
   // command line and `args` after it, each in double quotes.
-  Outcome run(const std::wstring& program, const std::vector<std::wstring>& args) {
+  // Without `handles` the tool gets no standard handles at all.
+  Outcome run(const std::wstring& program, const std::vector<std::wstring>& args,
+              bool handles = true) {
     std::wstring line = L"\"" + program + L"\"";
     for (const std::wstring& arg : args) line += L" \"" + arg + L"\"";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -86,9 +88,9 @@ class SpawnTool : public ::testing::Test {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    startup.hStdInput = handles ? in : nullptr;
+    startup.hStdOutput = handles ? out : nullptr;
+    startup.hStdError = handles ? err : nullptr;
     PROCESS_INFORMATION process{};
     Outcome outcome;
     std::wstring exe = tool_path();
@@ -174,6 +176,13 @@ TEST_F(SpawnTool, VersionStopsTheWalkBeforeASurrogate) {
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.out, "velmora 1.0.0\n");
   EXPECT_EQ(outcome.err, "");
+}
+
+// Output that has nowhere to go is dropped; the exit status still tells.
+TEST_F(SpawnTool, NoStandardHandlesKeepsTheExitStatus) {
+  EXPECT_EQ(run(L"velmora.exe", {L"-V"}, false).status, 0u);
+  EXPECT_EQ(run(L"velmora.exe", {L"-c"}, false).status, 2u);
+  EXPECT_EQ(run(L"velmora.exe", {L"missing.ch8", L"-c", L"ti89"}, false).status, 1u);
 }
 
 // A surrogate pair is one valid character: the conversion runs.
