@@ -50,8 +50,9 @@ GAME_89Y = bytes.fromhex(
     "2a2a54493839 2a2a 0100 6d61696e00000000" + "00" * 40 +
     "0100 52000000 67616d6500000000 1c000000 67000000 a55a 00000000"
     "000d 010000 61ff0500 0063683800f8 6e03")
-# An empty ROM: 99 bytes, variable size 9, checksum 517.
-EMPTY_89Y = GAME_89Y[:76] + bytes.fromhex("63000000 a55a 00000000 0009 010000 0063683800f8 0502")
+# An empty ROM as variable "empty": 99 bytes, variable size 9, checksum 517.
+EMPTY_89Y = (GAME_89Y[:64] + b"empty\0\0\0" + GAME_89Y[72:76] +
+             bytes.fromhex("63000000 a55a 00000000 0009 010000 0063683800f8 0502"))
 
 
 class ConversionTest(TempDirTestCase):
