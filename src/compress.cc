@@ -33,13 +33,19 @@
 #include "compress.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace velmora {
 namespace {
 
 using Span = std::span<const std::uint8_t>;
+
+// Candidate visits and 8-byte comparisons the chain scan may spend per ROM
+// byte before the suffix-order search takes over.
+constexpr std::size_t SCAN_BUDGET_PER_BYTE = 8;
 
 // The common prefix of the suffixes at a and b, eight bytes per step.
 std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
@@ -138,6 +144,7 @@ SuffixOrder sort_suffixes(Span rom) {
 // positions of each block in ascending order with a cursor to the first one
 // still in the window.
 struct Level {
+  unsigned shift;  // blocks of 1 << shift ranks
   std::size_t size;
   std::vector<std::uint32_t> min_lcp;
   std::vector<std::uint32_t> positions;
@@ -202,22 +209,94 @@ class RankSet {
   std::vector<std::uint64_t> summary_;
 };
 
+// The chosen match at a position: its uncut length and its source.
+struct Match {
+  std::size_t length;
+  std::size_t source;
+};
+
+std::size_t literal_cost(Span bytes) {
+  std::size_t cost = 0;
+  for (std::uint8_t b : bytes) cost += b == ESCAPE_BYTE ? 2 : 1;
+  return cost;
+}
+
+// Whether the match (uncut length) is written as a back-reference: only when
+// its three bytes are fewer than the literal bytes it stands for.
+bool takes_reference(Span rom, std::size_t p, std::size_t longest) {
+  const std::size_t length = std::min(longest, MAX_MATCH_LENGTH);
+  return length >= 1 && (length >= 4 || literal_cost(rom.subspan(p, length)) >= 4);
+}
+
+// The first search: candidates along per-byte chains, oldest first. A later
+// candidate can only be strictly longer if it agrees with the current one at
+// offset `best`, so one byte rejects most; the scan ends when a match reaches
+// the end of the input. This is fast on noise, runs and periodic data (the
+// oldest candidate reaches the end), but a window full of equally long
+// matches makes it visit them all, so it spends from a budget shared by the
+// whole ROM and gives up when that is gone.
+class ChainScanner {
+ public:
+  ChainScanner(Span rom, std::size_t budget) : rom_(rom), next_(rom.size()), budget_(budget) {
+    const auto n = static_cast<std::uint32_t>(rom.size());
+    head_.fill(n);
+    for (std::size_t i = rom.size(); i-- > 0;) {
+      next_[i] = head_[rom[i]];
+      head_[rom[i]] = static_cast<std::uint32_t>(i);
+    }
+  }
+
+  // The best match at p (length 0 when there is none), or nothing once the
+  // budget is spent.
+  std::optional<Match> find(std::size_t p, std::size_t start) {
+    std::uint32_t& head = head_[rom_[p]];
+    while (head < start) head = next_[head];  // p itself stops it
+    const std::size_t limit = rom_.size() - p;
+    Match best{0, 0};
+    std::size_t budget = budget_;
+    for (std::size_t j = head; j < p; j = next_[j]) {
+      if (budget == 0) {
+        budget_ = 0;
+        return std::nullopt;
+      }
+      --budget;
+      if (rom_[j + best.length] != rom_[p + best.length]) continue;
+      const std::size_t length = common_length(rom_, j, p);
+      budget -= std::min(budget, length / 8);
+      if (length > best.length) {
+        best = {length, j};
+        if (length == limit) break;
+      }
+    }
+    budget_ = budget;
+    return best;
+  }
+
+ private:
+  Span rom_;
+  std::vector<std::uint32_t> next_;      // next position holding the same byte
+  std::array<std::uint32_t, 256> head_;  // per byte, the oldest one not yet left behind
+  std::size_t budget_;
+};
+
+// The exact search of last resort, over the suffix order (see the top).
 class MatchFinder {
  public:
   explicit MatchFinder(Span rom) : rom_(rom), order_(sort_suffixes(rom)), window_(rom.size()) {
     const std::size_t n = rom.size();
-    for (std::size_t size = 16;; size *= 16) {
-      const std::size_t blocks = (n + size - 1) / size;
-      Level level{size, std::vector<std::uint32_t>(blocks, UINT32_MAX),
+    for (unsigned shift = 4;; shift += 4) {
+      const std::size_t size = std::size_t{1} << shift;
+      const std::size_t blocks = (n + size - 1) >> shift;
+      Level level{shift, size, std::vector<std::uint32_t>(blocks, UINT32_MAX),
                   std::vector<std::uint32_t>(n), std::vector<std::uint32_t>(blocks)};
       for (std::size_t k = 0; k < blocks; ++k)
         level.cursor[k] = static_cast<std::uint32_t>(k * size);
       std::vector<std::uint32_t> fill = level.cursor;
       for (std::size_t r = 0; r < n; ++r) {
-        level.min_lcp[r / size] = std::min(level.min_lcp[r / size], order_.lcp_prev[r]);
+        level.min_lcp[r >> shift] = std::min(level.min_lcp[r >> shift], order_.lcp_prev[r]);
       }
       for (std::size_t x = 0; x < n; ++x)
-        level.positions[fill[order_.rank[x] / size]++] = static_cast<std::uint32_t>(x);
+        level.positions[fill[order_.rank[x] >> shift]++] = static_cast<std::uint32_t>(x);
       levels_.push_back(std::move(level));
       if (size >= n) break;
     }
@@ -230,8 +309,13 @@ class MatchFinder {
     for (; start_ < start; ++start_) {
       const std::size_t r = order_.rank[start_];
       window_.erase(r);
-      for (Level& level : levels_) ++level.cursor[r / level.size];
+      for (Level& level : levels_) ++level.cursor[r >> level.shift];
     }
+  }
+
+  Match find(std::size_t p) const {
+    const std::size_t length = longest(p);
+    return {length, takes_reference(rom_, p, length) ? oldest(p, length) : 0};
   }
 
   // The greatest match length of any window position with p (0 when none).
@@ -271,7 +355,7 @@ class MatchFinder {
   // block shares `length` bytes with its predecessor ranks.
   bool skip_block(std::size_t end, std::size_t length, std::size_t& t) const {
     for (const Level& level : levels_) {
-      if (end % level.size == 0 && level.min_lcp[t / level.size] >= length) {
+      if ((end & (level.size - 1)) == 0 && level.min_lcp[t >> level.shift] >= length) {
         t -= level.size;  // block 0 holds lcp_prev[0] == 0, so never skipped
         return true;
       }
@@ -286,7 +370,8 @@ class MatchFinder {
     while (t < n) {
       bool skipped = false;
       for (const Level& level : levels_) {
-        if (t % level.size == 0 && t + level.size <= n && level.min_lcp[t / level.size] >= length) {
+        if ((t & (level.size - 1)) == 0 && t + level.size <= n &&
+            level.min_lcp[t >> level.shift] >= length) {
           t += level.size;
           skipped = true;
           break;
@@ -307,8 +392,8 @@ class MatchFinder {
     while (i <= b) {
       bool whole = false;
       for (const Level& level : levels_) {
-        if (i % level.size == 0 && i + level.size - 1 <= b) {
-          const std::size_t block = i / level.size;
+        if ((i & (level.size - 1)) == 0 && i + level.size - 1 <= b) {
+          const std::size_t block = i >> level.shift;
           const std::size_t end = std::min((block + 1) * level.size, rom_.size());
           if (level.cursor[block] < end)
             best = std::min<std::size_t>(best, level.positions[level.cursor[block]]);
@@ -333,26 +418,27 @@ class MatchFinder {
   std::size_t start_ = 0;
 };
 
-std::size_t literal_cost(Span bytes) {
-  std::size_t cost = 0;
-  for (std::uint8_t b : bytes) cost += b == ESCAPE_BYTE ? 2 : 1;
-  return cost;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> compress_rom(std::span<const std::uint8_t> rom) {
   std::vector<std::uint8_t> out;
   out.reserve(2 * rom.size());
   if (rom.empty()) return out;
-  MatchFinder finder(rom);
+  ChainScanner scanner(rom, SCAN_BUDGET_PER_BYTE * rom.size());
+  std::optional<MatchFinder> finder;
   std::size_t p = 0;
   while (p < rom.size()) {
-    finder.slide(p >= WINDOW_SIZE ? p - WINDOW_SIZE : 0, p);
-    const std::size_t longest = finder.longest(p);
-    const std::size_t length = std::min(longest, MAX_MATCH_LENGTH);
-    if (length >= 1 && (length >= 4 || literal_cost(rom.subspan(p, length)) >= 4)) {
-      const std::size_t distance = p - finder.oldest(p, longest) - 1;
+    const std::size_t start = p >= WINDOW_SIZE ? p - WINDOW_SIZE : 0;
+    std::optional<Match> match;
+    if (!finder) match = scanner.find(p, start);
+    if (!match) {
+      if (!finder) finder.emplace(rom);
+      finder->slide(start, p);
+      match = finder->find(p);
+    }
+    if (takes_reference(rom, p, match->length)) {
+      const std::size_t length = std::min(match->length, MAX_MATCH_LENGTH);
+      const std::size_t distance = p - match->source - 1;
       out.push_back(ESCAPE_BYTE);
       out.push_back(static_cast<std::uint8_t>(length + 64 * (distance / 256)));
       out.push_back(static_cast<std::uint8_t>(distance % 256));

@@ -1,0 +1,98 @@
+// Times the fast match search against the exhaustive one on inputs that are
+// hard for one or the other: long runs, short and window-sized periods, noise,
+// 0xFF-heavy data, many equally long matches, and the example ROM.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "compress.h"
+#include "reference_compressor.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes periodic(std::size_t period) {
+  std::mt19937 gen(static_cast<std::uint32_t>(period));
+  Bytes pattern(period);
+  for (auto& b : pattern) b = static_cast<std::uint8_t>(gen());
+  Bytes out(4096);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = pattern[i % period];
+  return out;
+}
+
+Bytes random_rom() {
+  std::mt19937 gen(1);
+  Bytes out(4096);
+  for (auto& b : out) b = static_cast<std::uint8_t>(gen());
+  return out;
+}
+
+// Three bytes in four are 0xFF, the rest 0 to 3.
+Bytes escape_heavy() {
+  std::mt19937 gen(2);
+  Bytes out(4096);
+  for (auto& b : out) b = gen() % 4 != 0 ? 0xFF : static_cast<std::uint8_t>(gen() % 4);
+  return out;
+}
+
+// The same 6-byte prefix again and again with a different byte after it:
+// every search finds hundreds of equally long matches.
+Bytes near_equal() {
+  Bytes out;
+  for (unsigned i = 0; out.size() < 4096; ++i) {
+    out.insert(out.end(), {0x41, 0x42, 0x43, 0x44, 0x45, 0x46});
+    out.push_back(static_cast<std::uint8_t>(i % 97));
+  }
+  out.resize(4096);
+  return out;
+}
+
+Bytes example_rom() {
+  std::ifstream in(VELMORA_EXAMPLE_ROM, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+template <typename Compress>
+void run(benchmark::State& state, Compress compress, const Bytes& rom) {
+  for (auto _ : state) benchmark::DoNotOptimize(compress(rom));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rom.size()));
+}
+
+void register_all() {
+  struct Input {
+    const char* name;
+    Bytes rom;
+  };
+  static const std::vector<Input> inputs = {
+      {"equal4096", Bytes(4096, 0x61)}, {"period2", periodic(2)},
+      {"period63", periodic(63)},       {"period64", periodic(64)},
+      {"period65", periodic(65)},       {"random", random_rom()},
+      {"ff_heavy", escape_heavy()},     {"near_equal", near_equal()},
+      {"smile_example", example_rom()},
+  };
+  for (const Input& input : inputs) {
+    benchmark::RegisterBenchmark(
+        (std::string("fast/") + input.name).c_str(),
+        [&input](benchmark::State& s) { run(s, velmora::compress_rom, input.rom); });
+    benchmark::RegisterBenchmark(
+        (std::string("exhaustive/") + input.name).c_str(), [&input](benchmark::State& s) {
+          run(s, velmora::testing_support::compress_rom_exhaustive, input.rom);
+        });
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
