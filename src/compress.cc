@@ -2,7 +2,14 @@
 //
 // The search must pick what an exhaustive scan of the window picks: the
 // candidate with the greatest uncut match length, the oldest one on equal
-// lengths. A match length is the common prefix of two suffixes of the ROM
+// lengths. It runs in two stages. First a scan of per-byte chains (see
+// ChainScanner), which is fast on noise, runs and periodic data but not on a
+// window full of equally long matches; it draws on a work budget for the whole
+// ROM, and once that is spent the exact search below, over the suffix order,
+// takes over for the rest of the ROM. Both choose the same match, so the
+// stream does not depend on where the switch happens.
+//
+// A match length is the common prefix of two suffixes of the ROM
 // (the source always starts before the current position, so counting "to the
 // end of the input" is counting to the end of the later suffix). So the search
 // works on the suffix array of the whole ROM:
@@ -25,11 +32,12 @@
 //   ascending order, so each one is the block's front when it goes: one cursor
 //   step per level, and a query touches at most 2 * 15 blocks per level.
 //
-// Work: the suffix array by prefix doubling, O(n log n); then O(1) window
+// Work of that search: the suffix array by prefix doubling, O(n log n); then O(1) window
 // updates per byte and, per search, two direct comparisons plus O(levels * 16).
 // A comparison costs its match length in 8-byte steps; a match of 63 bytes or
 // more advances the parse by 63, so these sum to O(n + n * n / (63 * 8)).
-// No input makes the search examine window bytes one by one.
+// With the scan's budget of 64 steps per byte in front of it, no input makes
+// the whole search examine the window byte by byte.
 #include "compress.h"
 
 #include <algorithm>
@@ -45,7 +53,7 @@ using Span = std::span<const std::uint8_t>;
 
 // Candidate visits and 8-byte comparisons the chain scan may spend per ROM
 // byte before the suffix-order search takes over.
-constexpr std::size_t SCAN_BUDGET_PER_BYTE = 8;
+constexpr std::size_t SCAN_BUDGET_PER_BYTE = 64;
 
 // The common prefix of the suffixes at a and b, eight bytes per step.
 std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
