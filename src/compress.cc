@@ -429,10 +429,15 @@ class MatchFinder {
 }  // namespace
 
 std::vector<std::uint8_t> compress_rom(std::span<const std::uint8_t> rom) {
+  return detail::compress_rom_with_scan_budget(rom, SCAN_BUDGET_PER_BYTE);
+}
+
+std::vector<std::uint8_t> detail::compress_rom_with_scan_budget(std::span<const std::uint8_t> rom,
+                                                                std::size_t steps_per_byte) {
   std::vector<std::uint8_t> out;
   out.reserve(2 * rom.size());
   if (rom.empty()) return out;
-  ChainScanner scanner(rom, SCAN_BUDGET_PER_BYTE * rom.size());
+  ChainScanner scanner(rom, steps_per_byte * rom.size());
   std::optional<MatchFinder> finder;
   std::size_t p = 0;
   while (p < rom.size()) {
