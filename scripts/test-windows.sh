@@ -45,7 +45,9 @@ fi
 
 cmake --preset windows -B "$build" "${reader_option[@]}"
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Under heavy parallel load Wine now and then fails to start a process at all
+# (no output, a failed status in 0.01 s); a test gets a second try for that.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
 # The ZIP must hold a program that runs on its own: a fresh prefix, nothing
 # beside it but the documents.
