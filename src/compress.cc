@@ -2,463 +2,333 @@
 //
 // The search must pick what an exhaustive scan of the window picks: the
 // candidate with the greatest uncut match length, the oldest one on equal
-// lengths. It runs in two stages. First a scan of per-byte chains (see
-// ChainScanner), which is fast on noise, runs and periodic data but not on a
-// window full of equally long matches; it draws on a work budget for the whole
-// ROM, and once that is spent the exact search below, over the suffix order,
-// takes over for the rest of the ROM. Both choose the same match, so the
-// stream does not depend on where the switch happens.
+// lengths. Up to a few hundred candidates (noise, code) are measured one by
+// one, oldest first, from per-byte position lists read in order:
+// a later one can only be strictly longer if it also matches at the best
+// length so far, which one byte tells, and nothing beats a match that
+// reaches the end of the ROM.
 //
-// A match length is the common prefix of two suffixes of the ROM
-// (the source always starts before the current position, so counting "to the
-// end of the input" is counting to the end of the later suffix). So the search
-// works on the suffix array of the whole ROM:
+// Many candidates (0xFF-heavy data, small alphabets) are narrowed on
+// bitsets instead. For every byte value the ROM's positions holding it form
+// one bitset; the candidates that match k + 1 bytes are those that matched k,
+// intersected with the bitset of the byte at p + k shifted down by k. A
+// window of 1024 candidates is 16 or 17 words, words that fall empty are
+// trimmed from both ends, and all candidates leave in the same step, so the
+// set is always the longest matches so far and its lowest bit the oldest.
 //
-// - In suffix order, the common prefix of the current suffix with another one
-//   only shrinks as that one lies farther away. The longest match is therefore
-//   with the nearest window position below or above the current rank; a bitset
-//   over ranks finds both in a few word operations.
-// - Every suffix sharing at least that many bytes lies in one contiguous rank
-//   interval around the current rank, bounded where the LCP array drops below
-//   the length. Every window position inside it matches exactly that long (no
-//   longer, or it would have been found), so the oldest candidate is the
-//   smallest position in the interval that is still inside the window. Any
-//   position in the interval at or after the window start will do: the later
-//   ones (the current position, the ROM ahead) are all younger than the one we
-//   know is there.
-// - Interval bounds and that minimum come from blocks of 16, 256, 4096, ...
-//   ranks holding their smallest LCP value and their positions in ascending
-//   order with a cursor past those that left the window. Positions leave in
-//   ascending order, so each one is the block's front when it goes: one cursor
-//   step per level, and a query touches at most 2 * 15 blocks per level.
+// Runs and repeats keep every candidate step after step, all matching far,
+// so as soon as a step drops none (or after 64 steps) the rest are measured
+// one by one as above.
+// There the first (oldest) one usually reaches the end or its equals are
+// rejected by their single byte, and each such search is followed by a
+// back-reference of 63 bytes: at most n / 63 of them.
 //
-// Work of that search: the suffix array by prefix doubling, O(n log n); then O(1) window
-// updates per byte and, per search, two direct comparisons plus O(levels * 16).
-// A comparison costs its match length in 8-byte steps; a match of 63 bytes or
-// more advances the parse by 63, so these sum to O(n + n * n / (63 * 8)).
-// With the scan's budget of 64 steps per byte in front of it, no input makes
-// the whole search examine the window byte by byte.
+// On noise most bytes have no earlier pair at all, and a table of the pairs
+// seen settles them as literals before any search (PairFilter).
 #include "compress.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <optional>
+#include <memory>
 
 namespace velmora {
 namespace {
 
 using Span = std::span<const std::uint8_t>;
 
-// Candidate visits and 8-byte comparisons the chain scan may spend per ROM
-// byte before the suffix-order search takes over.
-constexpr std::size_t SCAN_BUDGET_PER_BYTE = 64;
+constexpr std::size_t kWordBits = 64;
+// Up to this many candidates, measuring each is cheaper than bitset steps.
+constexpr std::size_t kFewCandidates = 256;
+// Bitset steps of one search at most, so that candidates leaving one per step
+// over a long match cannot make it cost 17 words per byte of that match.
+constexpr std::size_t kMostSteps = 64;
+// The window spans at most this many words of the position bitsets.
+constexpr std::size_t kWindowWords = WINDOW_SIZE / kWordBits + 1;
 
-// The common prefix of the suffixes at a and b, eight bytes per step.
+struct Match {
+  std::size_t length = 0;
+  std::size_t source = 0;
+};
+
+// The common prefix of the bytes from a and from b (a < b), eight per step.
 std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
-  const std::size_t limit = rom.size() - std::max(a, b);
+  const std::size_t limit = rom.size() - b;
   std::size_t k = 0;
-  while (k + 8 <= limit) {
+  for (; k + 8 <= limit; k += 8) {
     std::uint64_t x;
     std::uint64_t y;
     std::memcpy(&x, rom.data() + a + k, 8);
     std::memcpy(&y, rom.data() + b + k, 8);
     if (x != y) {
       const std::uint64_t diff = x ^ y;
-      if constexpr (std::endian::native == std::endian::little) {
-        return k + static_cast<std::size_t>(std::countr_zero(diff)) / 8;
-      } else {
-        return k + static_cast<std::size_t>(std::countl_zero(diff)) / 8;
-      }
+      const int zeros = std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                   : std::countl_zero(diff);
+      return k + static_cast<std::size_t>(zeros) / 8;
     }
-    k += 8;
   }
   while (k < limit && rom[a + k] == rom[b + k]) ++k;
   return k;
 }
 
-struct SuffixOrder {
-  std::vector<std::uint32_t> sa;        // rank -> position
-  std::vector<std::uint32_t> rank;      // position -> rank
-  std::vector<std::uint32_t> lcp_prev;  // rank -> common prefix with the rank before (0 for rank 0)
-};
-
-// Prefix doubling with counting sorts: each round orders the suffixes by
-// their first 2h bytes, and stops as soon as all ranks differ.
-SuffixOrder sort_suffixes(Span rom) {
-  const std::size_t n = rom.size();
-  SuffixOrder order{std::vector<std::uint32_t>(n), std::vector<std::uint32_t>(n),
-                    std::vector<std::uint32_t>(n)};
-  std::vector<std::uint32_t>& sa = order.sa;
-  std::vector<std::uint32_t>& rank = order.rank;
-  std::vector<std::uint32_t> next(n);
-  std::vector<std::uint32_t> count(std::max<std::size_t>(n, 256) + 1);
-
-  for (std::uint8_t b : rom) ++count[b + 1];
-  for (std::size_t v = 1; v <= 256; ++v) count[v] += count[v - 1];
-  for (std::size_t i = 0; i < n; ++i) sa[count[rom[i]]++] = static_cast<std::uint32_t>(i);
-  std::size_t classes = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (k > 0 && rom[sa[k]] != rom[sa[k - 1]]) ++classes;
-    rank[sa[k]] = static_cast<std::uint32_t>(classes);
-  }
-  if (n > 0) ++classes;
-
-  for (std::size_t h = 1; classes < n; h *= 2) {
-    // Order by the second half first: suffixes too short to have one come
-    // first, then the others in the order of the suffix h bytes on.
-    std::size_t k = 0;
-    for (std::size_t i = n - h; i < n; ++i) next[k++] = static_cast<std::uint32_t>(i);
-    for (std::uint32_t x : sa) {
-      if (x >= h) next[k++] = static_cast<std::uint32_t>(x - h);
-    }
-    std::fill(count.begin(), count.begin() + static_cast<std::ptrdiff_t>(classes) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++count[rank[i] + 1];
-    for (std::size_t c = 1; c <= classes; ++c) count[c] += count[c - 1];
-    for (std::uint32_t x : next) sa[count[rank[x]]++] = x;
-
-    auto second = [&](std::size_t x) { return x + h < n ? rank[x + h] + 1 : 0; };
-    classes = 0;
-    next[sa[0]] = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-      const std::size_t a = sa[i - 1];
-      const std::size_t b = sa[i];
-      if (rank[a] != rank[b] || second(a) != second(b)) ++classes;
-      next[b] = static_cast<std::uint32_t>(classes);
-    }
-    ++classes;
-    rank.swap(next);
-  }
-
-  // Kasai: walking positions in text order, each common prefix is at most one
-  // shorter than the previous one.
-  std::size_t h = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t r = rank[i];
-    if (r == 0) {
-      h = 0;
-      continue;
-    }
-    const std::size_t j = sa[r - 1];
-    while (i + h < n && j + h < n && rom[i + h] == rom[j + h]) ++h;
-    order.lcp_prev[r] = static_cast<std::uint32_t>(h);
-    if (h > 0) --h;
-  }
-  return order;
-}
-
-// Blocks of ranks at one level: the smallest LCP value of each block, and the
-// positions of each block in ascending order with a cursor to the first one
-// still in the window.
-struct Level {
-  unsigned shift;  // blocks of 1 << shift ranks
-  std::size_t size;
-  std::vector<std::uint32_t> min_lcp;
-  std::vector<std::uint32_t> positions;
-  std::vector<std::uint32_t> cursor;
-};
-
-// Window positions as a bitset over ranks, with a summary bit per word.
-class RankSet {
+// The longest match among candidates offered oldest first: a later one can
+// only be strictly longer if it also matches at the best length so far,
+// which one byte tells, and nothing beats a match that reaches the end.
+class LongestOf {
  public:
-  explicit RankSet(std::size_t n) : words_((n + 63) / 64), summary_((words_.size() + 63) / 64) {}
+  // Every candidate offered matches the first `known` bytes at p.
+  LongestOf(Span rom, std::size_t p, std::size_t known)
+      : rom_(rom), p_(p), known_(known), most_(rom.size() - p) {}
 
-  void insert(std::size_t r) {
-    words_[r / 64] |= std::uint64_t{1} << (r % 64);
-    summary_[r / 4096] |= std::uint64_t{1} << (r / 64 % 64);
-  }
-  void erase(std::size_t r) {
-    words_[r / 64] &= ~(std::uint64_t{1} << (r % 64));
-    if (words_[r / 64] == 0) summary_[r / 4096] &= ~(std::uint64_t{1} << (r / 64 % 64));
-  }
-
-  // The greatest member below r, or npos.
-  std::size_t before(std::size_t r) const {
-    std::size_t w = r / 64;
-    if (std::uint64_t bits = words_[w] & ((std::uint64_t{1} << (r % 64)) - 1)) return top(w, bits);
-    std::size_t s = w / 64;
-    std::uint64_t bits = summary_[s] & ((std::uint64_t{1} << (w % 64)) - 1);
-    while (bits == 0) {
-      if (s == 0) return npos;
-      bits = summary_[--s];
-    }
-    w = top(s, bits);
-    return top(w, words_[w]);
+  // False once no later candidate can do better.
+  bool offer(std::size_t j) {
+    if (best_.length != 0 && rom_[j + best_.length] != rom_[p_ + best_.length]) return true;
+    // Most candidates in noise end right here; spare them the long compare.
+    const std::size_t length = known_ == most_ || rom_[j + known_] != rom_[p_ + known_]
+                                   ? known_
+                                   : known_ + common_length(rom_, j + known_, p_ + known_);
+    if (length > best_.length) best_ = {length, j};
+    return best_.length < most_;
   }
 
-  // The smallest member above r, or npos.
-  std::size_t after(std::size_t r) const {
-    const std::size_t q = r + 1;
-    std::size_t w = q / 64;
-    if (w >= words_.size()) return npos;
-    if (std::uint64_t bits = words_[w] & (~std::uint64_t{0} << (q % 64))) return bottom(w, bits);
-    std::size_t s = w / 64;
-    std::uint64_t bits = w % 64 == 63 ? 0 : summary_[s] & (~std::uint64_t{0} << (w % 64 + 1));
-    while (bits == 0) {
-      if (++s >= summary_.size()) return npos;
-      bits = summary_[s];
-    }
-    w = bottom(s, bits);
-    return bottom(w, words_[w]);
-  }
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
- private:
-  static std::size_t top(std::size_t word, std::uint64_t bits) {
-    return word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
-  }
-  static std::size_t bottom(std::size_t word, std::uint64_t bits) {
-    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-  }
-
-  std::vector<std::uint64_t> words_;
-  std::vector<std::uint64_t> summary_;
-};
-
-// The chosen match at a position: its uncut length and its source.
-struct Match {
-  std::size_t length;
-  std::size_t source;
-};
-
-std::size_t literal_cost(Span bytes) {
-  std::size_t cost = 0;
-  for (std::uint8_t b : bytes) cost += b == ESCAPE_BYTE ? 2 : 1;
-  return cost;
-}
-
-// Whether the match (uncut length) is written as a back-reference: only when
-// its three bytes are fewer than the literal bytes it stands for.
-bool takes_reference(Span rom, std::size_t p, std::size_t longest) {
-  const std::size_t length = std::min(longest, MAX_MATCH_LENGTH);
-  return length >= 1 && (length >= 4 || literal_cost(rom.subspan(p, length)) >= 4);
-}
-
-// The first search: candidates along per-byte chains, oldest first. A later
-// candidate can only be strictly longer if it agrees with the current one at
-// offset `best`, so one byte rejects most; the scan ends when a match reaches
-// the end of the input. This is fast on noise, runs and periodic data (the
-// oldest candidate reaches the end), but a window full of equally long
-// matches makes it visit them all, so it spends from a budget shared by the
-// whole ROM and gives up when that is gone.
-class ChainScanner {
- public:
-  ChainScanner(Span rom, std::size_t budget) : rom_(rom), next_(rom.size()), budget_(budget) {
-    const auto n = static_cast<std::uint32_t>(rom.size());
-    head_.fill(n);
-    for (std::size_t i = rom.size(); i-- > 0;) {
-      next_[i] = head_[rom[i]];
-      head_[rom[i]] = static_cast<std::uint32_t>(i);
-    }
-  }
-
-  // The best match at p (length 0 when there is none), or nothing once the
-  // budget is spent.
-  std::optional<Match> find(std::size_t p, std::size_t start) {
-    std::uint32_t& head = head_[rom_[p]];
-    while (head < start) head = next_[head];  // p itself stops it
-    const std::size_t limit = rom_.size() - p;
-    Match best{0, 0};
-    std::size_t budget = budget_;
-    for (std::size_t j = head; j < p; j = next_[j]) {
-      if (budget == 0) {
-        budget_ = 0;
-        return std::nullopt;
-      }
-      --budget;
-      if (rom_[j + best.length] != rom_[p + best.length]) continue;
-      const std::size_t length = common_length(rom_, j, p);
-      budget -= std::min(budget, length / 8);
-      if (length > best.length) {
-        best = {length, j};
-        if (length == limit) break;
-      }
-    }
-    budget_ = budget;
-    return best;
-  }
+  Match best() const { return best_; }
 
  private:
   Span rom_;
-  std::vector<std::uint32_t> next_;      // next position holding the same byte
-  std::array<std::uint32_t, 256> head_;  // per byte, the oldest one not yet left behind
-  std::size_t budget_;
+  std::size_t p_;
+  std::size_t known_;
+  std::size_t most_;
+  Match best_;
 };
 
-// The exact search of last resort, over the suffix order (see the top).
+// The ROM's positions grouped by byte value, ascending in each group (so a
+// scan of candidates reads memory in order instead of chasing links), with
+// two cursors per value: the first position inside the window and the first
+// at or after the current position. Both only move forward, as the window
+// does.
+class PositionLists {
+ public:
+  explicit PositionLists(Span rom) : positions_(rom.size() + 1) {
+    std::array<std::uint32_t, 257> begin{};
+    for (std::uint8_t b : rom) ++begin[b + 1];
+    for (std::size_t v = 1; v <= 256; ++v) begin[v] += begin[v - 1];
+    std::copy_n(begin.begin(), 256, first_.begin());
+    std::copy_n(begin.begin(), 256, window_.begin());
+    std::copy_n(begin.begin(), 256, now_.begin());
+    std::copy_n(begin.begin() + 1, 256, end_.begin());
+    std::array<std::uint32_t, 256> next = first_;
+    for (std::size_t i = 0; i < rom.size(); ++i)
+      positions_[next[rom[i]]++] = static_cast<std::uint32_t>(i);
+  }
+
+  // Every position holding `value`.
+  std::span<const std::uint32_t> all(std::uint8_t value) const {
+    return std::span(positions_).subspan(first_[value], end_[value] - first_[value]);
+  }
+
+  // The positions holding `value` from `start` up to p, p excluded.
+  std::span<const std::uint32_t> window(std::uint8_t value, std::size_t start, std::size_t p) {
+    std::uint32_t& from = window_[value];
+    std::uint32_t& to = now_[value];
+    while (from < end_[value] && positions_[from] < start) ++from;
+    while (to < end_[value] && positions_[to] < p) ++to;
+    return std::span(positions_).subspan(from, to - from);
+  }
+
+ private:
+  std::vector<std::uint32_t> positions_;
+  std::array<std::uint32_t, 256> first_;
+  std::array<std::uint32_t, 256> end_;
+  std::array<std::uint32_t, 256> window_;
+  std::array<std::uint32_t, 256> now_;
+};
+
+// For each byte value, the bitset of its positions, made the first time it
+// is asked for (noise never needs most of them) and packed in that order, so
+// that a fresh process touches as few memory pages as it can. A spare zero
+// word lets a 64-bit read at any bit offset stay inside.
+class PositionSets {
+ public:
+  PositionSets(Span rom, const PositionLists& lists)
+      : lists_(lists),
+        words_(rom.size() / kWordBits + 2),
+        bits_(std::make_unique_for_overwrite<std::uint64_t[]>(256 * words_)) {
+    slot_.fill(kNone);
+  }
+
+  const std::uint64_t* of(std::uint8_t value) {
+    if (slot_[value] != kNone) return &bits_[slot_[value] * words_];
+    slot_[value] = made_++;
+    std::uint64_t* set = &bits_[slot_[value] * words_];
+    std::fill_n(set, words_, 0);
+    for (std::uint32_t i : lists_.all(value))
+      set[i / kWordBits] |= std::uint64_t{1} << (i % kWordBits);
+    return set;
+  }
+
+ private:
+  static constexpr std::size_t kNone = 256;
+  const PositionLists& lists_;
+  std::size_t words_;
+  std::unique_ptr<std::uint64_t[]> bits_;
+  std::array<std::size_t, 256> slot_;
+  std::size_t made_ = 0;
+};
+
 class MatchFinder {
  public:
-  explicit MatchFinder(Span rom) : rom_(rom), order_(sort_suffixes(rom)), window_(rom.size()) {
-    const std::size_t n = rom.size();
-    for (unsigned shift = 4;; shift += 4) {
-      const std::size_t size = std::size_t{1} << shift;
-      const std::size_t blocks = (n + size - 1) >> shift;
-      Level level{shift, size, std::vector<std::uint32_t>(blocks, UINT32_MAX),
-                  std::vector<std::uint32_t>(n), std::vector<std::uint32_t>(blocks)};
-      for (std::size_t k = 0; k < blocks; ++k)
-        level.cursor[k] = static_cast<std::uint32_t>(k * size);
-      std::vector<std::uint32_t> fill = level.cursor;
-      for (std::size_t r = 0; r < n; ++r) {
-        level.min_lcp[r >> shift] = std::min(level.min_lcp[r >> shift], order_.lcp_prev[r]);
-      }
-      for (std::size_t x = 0; x < n; ++x)
-        level.positions[fill[order_.rank[x] >> shift]++] = static_cast<std::uint32_t>(x);
-      levels_.push_back(std::move(level));
-      if (size >= n) break;
-    }
-    std::reverse(levels_.begin(), levels_.end());  // largest blocks first
-  }
+  explicit MatchFinder(Span rom) : rom_(rom), lists_(rom), sets_(rom, lists_) {}
 
-  // Makes the window the positions from start up to (not including) p.
-  void slide(std::size_t start, std::size_t p) {
-    for (; entered_ < p; ++entered_) window_.insert(order_.rank[entered_]);
-    for (; start_ < start; ++start_) {
-      const std::size_t r = order_.rank[start_];
-      window_.erase(r);
-      for (Level& level : levels_) ++level.cursor[r >> level.shift];
-    }
-  }
-
-  Match find(std::size_t p) const {
-    const std::size_t length = longest(p);
-    return {length, takes_reference(rom_, p, length) ? oldest(p, length) : 0};
-  }
-
-  // The greatest match length of any window position with p (0 when none).
-  std::size_t longest(std::size_t p) const {
-    const std::size_t r = order_.rank[p];
-    std::size_t best = 0;
-    if (std::size_t below = window_.before(r); below != RankSet::npos) {
-      best = common_length(rom_, order_.sa[below], p);
-    }
-    if (std::size_t above = window_.after(r); above != RankSet::npos) {
-      best = std::max(best, common_length(rom_, order_.sa[above], p));
-    }
-    return best;
-  }
-
-  // The oldest window position whose match with p is `length` long, given
-  // that `length` (at least 1) is the greatest one.
-  std::size_t oldest(std::size_t p, std::size_t length) const {
-    const std::size_t r = order_.rank[p];
-    return smallest_position(first_rank_down(r, length), last_rank_up(r, length));
+  Match longest(std::size_t p) {
+    if (p == 0) return {};
+    const std::size_t start = p > WINDOW_SIZE ? p - WINDOW_SIZE : 0;
+    const std::span<const std::uint32_t> candidates = lists_.window(rom_[p], start, p);
+    if (candidates.size() > kFewCandidates) return longest_of_many(p, start);
+    LongestOf longest(rom_, p, 1);
+    for (std::uint32_t j : candidates)
+      if (!longest.offer(j)) break;
+    return longest.best();
   }
 
  private:
-  // The lowest rank whose suffix shares `length` bytes with rank r's.
-  std::size_t first_rank_down(std::size_t r, std::size_t length) const {
-    std::size_t t = r;
-    while (t > 0) {
-      if (!skip_block(t + 1, length, t)) {
-        if (order_.lcp_prev[t] < length) return t;
-        --t;
-      }
+  Match longest_of_many(std::size_t p, std::size_t start) {
+    base_ = start / kWordBits;
+    lo_ = 0;
+    hi_ = (p - 1) / kWordBits - base_;
+    const std::uint64_t* first = sets_.of(rom_[p]);
+    for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w];
+    set_[lo_] &= ~std::uint64_t{0} << (start % kWordBits);
+    set_[hi_] &= ~std::uint64_t{0} >> (kWordBits - 1 - (p - 1) % kWordBits);
+    trim();
+
+    // Here every member of the set matches k bytes.
+    const std::size_t most = rom_.size() - p;
+    std::size_t k = 1;
+    for (bool narrowing = true; narrowing && k < most && k < kMostSteps; ++k) {
+      const std::size_t oldest = lowest();
+      const std::uint64_t dropped = narrow(sets_.of(rom_[p + k]), k);
+      if (!trim()) return {k, oldest};
+      // A step that drops no candidate suggests runs or repeats, where
+      // the candidates match long: measure them instead.
+      narrowing = dropped != 0;
     }
-    return 0;
+    if (k == most) return {k, lowest()};
+    LongestOf longest(rom_, p, k);
+    for (std::size_t w = lo_; w <= hi_; ++w) {
+      for (std::uint64_t bits = set_[w]; bits != 0; bits &= bits - 1)
+        if (!longest.offer(word_start(w) + static_cast<std::size_t>(std::countr_zero(bits))))
+          return longest.best();
+    }
+    return longest.best();
   }
 
-  // Jumps t down over the block that ends just before `end` when the whole
-  // block shares `length` bytes with its predecessor ranks.
-  bool skip_block(std::size_t end, std::size_t length, std::size_t& t) const {
-    for (const Level& level : levels_) {
-      if ((end & (level.size - 1)) == 0 && level.min_lcp[t >> level.shift] >= length) {
-        t -= level.size;  // block 0 holds lcp_prev[0] == 0, so never skipped
-        return true;
-      }
+  // Keeps the candidates j whose byte at j + k is in `next`; returns the
+  // bits of those dropped.
+  std::uint64_t narrow(const std::uint64_t* next, std::size_t k) {
+    const std::uint64_t* from = next + base_ + k / kWordBits;
+    const unsigned shift = k % kWordBits;
+    std::uint64_t dropped = 0;
+    for (std::size_t w = lo_; w <= hi_; ++w) {
+      const std::uint64_t bits =
+          shift == 0 ? from[w] : (from[w] >> shift) | (from[w + 1] << (kWordBits - shift));
+      dropped |= set_[w] & ~bits;
+      set_[w] &= bits;
     }
-    return false;
+    return dropped;
   }
 
-  // The highest rank whose suffix shares `length` bytes with rank r's.
-  std::size_t last_rank_up(std::size_t r, std::size_t length) const {
-    const std::size_t n = rom_.size();
-    std::size_t t = r + 1;
-    while (t < n) {
-      bool skipped = false;
-      for (const Level& level : levels_) {
-        if ((t & (level.size - 1)) == 0 && t + level.size <= n &&
-            level.min_lcp[t >> level.shift] >= length) {
-          t += level.size;
-          skipped = true;
-          break;
-        }
-      }
-      if (!skipped) {
-        if (order_.lcp_prev[t] < length) return t - 1;
-        ++t;
-      }
-    }
-    return n - 1;
+  std::size_t word_start(std::size_t w) const { return (base_ + w) * kWordBits; }
+
+  std::size_t lowest() const {
+    return word_start(lo_) + static_cast<std::size_t>(std::countr_zero(set_[lo_]));
   }
 
-  // The smallest position at or after the window start among ranks a to b.
-  std::size_t smallest_position(std::size_t a, std::size_t b) const {
-    std::size_t best = rom_.size();
-    std::size_t i = a;
-    while (i <= b) {
-      bool whole = false;
-      for (const Level& level : levels_) {
-        if ((i & (level.size - 1)) == 0 && i + level.size - 1 <= b) {
-          const std::size_t block = i >> level.shift;
-          const std::size_t end = std::min((block + 1) * level.size, rom_.size());
-          if (level.cursor[block] < end)
-            best = std::min<std::size_t>(best, level.positions[level.cursor[block]]);
-          i += level.size;
-          whole = true;
-          break;
-        }
-      }
-      if (!whole) {
-        if (order_.sa[i] >= start_) best = std::min<std::size_t>(best, order_.sa[i]);
-        ++i;
-      }
-    }
-    return best;
+  // Drops empty words from both ends; false when the set is empty.
+  bool trim() {
+    while (lo_ <= hi_ && set_[lo_] == 0) ++lo_;
+    while (hi_ > lo_ && set_[hi_] == 0) --hi_;
+    return lo_ <= hi_;
   }
 
   Span rom_;
-  SuffixOrder order_;
-  RankSet window_;
-  std::vector<Level> levels_;
-  std::size_t entered_ = 0;
-  std::size_t start_ = 0;
+  PositionLists lists_;
+  PositionSets sets_;
+  std::array<std::uint64_t, kWindowWords> set_{};
+  std::size_t base_ = 0;  // the first word of the window in the position sets
+  std::size_t lo_ = 0;    // the set's first and last non-empty words
+  std::size_t hi_ = 0;
 };
+
+// Tells, before any search, that no window position starts a match of two
+// bytes or more with p, so the byte goes out as a literal whatever the search
+// would pick (a back-reference is never worth it for one byte). A table holds,
+// by a hash of the two bytes, the last position whose pair had that hash:
+// when it is empty or older than the window, no position in the window starts
+// that pair. A hit or a collision only sends p on to the real search, so the
+// answer never changes; on noise almost every byte is settled here.
+class PairFilter {
+ public:
+  explicit PairFilter(Span rom) : rom_(rom) {}
+
+  bool may_match(std::size_t p, std::size_t start) {
+    if (p + 2 > rom_.size()) return false;
+    for (; added_ < p; ++added_) last_[hash(added_)] = static_cast<std::uint16_t>(added_ + 1);
+    const std::size_t last = last_[hash(p)];
+    return last != 0 && last - 1 >= start;
+  }
+
+ private:
+  static constexpr unsigned kHashBits = 13;
+
+  std::size_t hash(std::size_t at) const {
+    const std::uint32_t pair = static_cast<std::uint32_t>(rom_[at]) << 8 | rom_[at + 1];
+    return (pair * 0x9E3779B1u) >> (32 - kHashBits);
+  }
+
+  Span rom_;
+  std::size_t added_ = 0;  // pairs starting before this position are in the table
+  std::array<std::uint16_t, 1u << kHashBits> last_{};
+};
+
+// What the bytes would cost as literals: 0xFF needs two.
+std::size_t literal_cost(Span bytes) {
+  return bytes.size() + static_cast<std::size_t>(std::ranges::count(bytes, ESCAPE_BYTE));
+}
+
+void append_literal(std::vector<std::uint8_t>& out, std::uint8_t byte) {
+  out.push_back(byte);
+  if (byte == ESCAPE_BYTE) out.push_back(0x00);
+}
+
+// Length in the low six bits, the distance field's top two bits above them.
+void append_reference(std::vector<std::uint8_t>& out, std::size_t length, std::size_t distance) {
+  out.push_back(ESCAPE_BYTE);
+  out.push_back(static_cast<std::uint8_t>(length | (distance >> 8) << 6));
+  out.push_back(static_cast<std::uint8_t>(distance));
+}
 
 }  // namespace
 
-std::vector<std::uint8_t> compress_rom(std::span<const std::uint8_t> rom) {
-  return detail::compress_rom_with_scan_budget(rom, SCAN_BUDGET_PER_BYTE);
-}
-
-std::vector<std::uint8_t> detail::compress_rom_with_scan_budget(std::span<const std::uint8_t> rom,
-                                                                std::size_t steps_per_byte) {
+std::vector<std::uint8_t> compress_rom(Span rom) {
   std::vector<std::uint8_t> out;
   out.reserve(2 * rom.size());
-  if (rom.empty()) return out;
-  ChainScanner scanner(rom, steps_per_byte * rom.size());
-  std::optional<MatchFinder> finder;
-  std::size_t p = 0;
-  while (p < rom.size()) {
-    const std::size_t start = p >= WINDOW_SIZE ? p - WINDOW_SIZE : 0;
-    std::optional<Match> match;
-    if (!finder) match = scanner.find(p, start);
-    if (!match) {
-      if (!finder) finder.emplace(rom);
-      finder->slide(start, p);
-      match = finder->find(p);
+  MatchFinder finder(rom);
+  auto filter = std::make_unique<PairFilter>(rom);
+  for (std::size_t p = 0; p < rom.size();) {
+    if (!filter->may_match(p, p > WINDOW_SIZE ? p - WINDOW_SIZE : 0)) {
+      append_literal(out, rom[p]);
+      ++p;
+      continue;
     }
-    if (takes_reference(rom, p, match->length)) {
-      const std::size_t length = std::min(match->length, MAX_MATCH_LENGTH);
-      const std::size_t distance = p - match->source - 1;
-      out.push_back(ESCAPE_BYTE);
-      out.push_back(static_cast<std::uint8_t>(length + 64 * (distance / 256)));
-      out.push_back(static_cast<std::uint8_t>(distance % 256));
+    const Match match = finder.longest(p);
+    const std::size_t length = std::min(match.length, MAX_MATCH_LENGTH);
+    // A reference is three bytes: worth it only for what costs four or more.
+    if (length > 0 && literal_cost(rom.subspan(p, length)) >= 4) {
+      append_reference(out, length, p - match.source - 1);
       p += length;
     } else {
-      out.push_back(rom[p]);
-      if (rom[p] == ESCAPE_BYTE) out.push_back(0x00);
+      append_literal(out, rom[p]);
       ++p;
     }
   }

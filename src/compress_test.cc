@@ -193,11 +193,6 @@ TEST(CompressRom, AgreesWithTheExhaustiveSearch) {
   for (const auto& [name, rom] : differential_inputs()) {
     const Bytes expected = compress_rom_exhaustive(rom);
     EXPECT_EQ(compress_rom(rom), expected) << name;
-    // The second search stage on its own, and taking over mid-ROM.
-    for (std::size_t budget : {0u, 1u}) {
-      EXPECT_EQ(detail::compress_rom_with_scan_budget(rom, budget), expected)
-          << name << " with a scan budget of " << budget;
-    }
   }
 }
 
