@@ -46,7 +46,7 @@ class Walk {
   }
 
  private:
-  const ArgumentSpec& spec(std::size_t index) const { return command_.arguments[index]; }
+  const ArgumentSpec& argument_at(std::size_t index) const { return command_.arguments[index]; }
 
   std::size_t index_of(const ArgumentSpec& argument) const {
     return static_cast<std::size_t>(&argument - command_.arguments.data());
@@ -166,7 +166,7 @@ class Walk {
     // arguments, which the usage text names anyway.
     std::vector<std::size_t> listed;
     for (std::size_t index : order_)
-      if (!spec(index).required) listed.push_back(index);
+      if (!argument_at(index).required) listed.push_back(index);
     UsageError error;
     error.kind = UsageErrorKind::ValueOnFlag;
     error.argument = display_form(flag);
@@ -197,7 +197,7 @@ class Walk {
     }
 
     for (std::size_t index : order_)
-      if (spec(index).takes_value() && !given_[index].value) return value_missing(index);
+      if (argument_at(index).takes_value() && !given_[index].value) return value_missing(index);
 
     return options();
   }
@@ -235,7 +235,7 @@ class Walk {
     given.present = true;
     given.value = std::move(done.value);
     if (!given.value) return std::nullopt;
-    return convert(spec(done.argument), *given.value);
+    return convert(argument_at(done.argument), *given.value);
   }
 
   std::optional<UsageError> convert(const ArgumentSpec& argument, const std::string& value) const {
@@ -263,8 +263,8 @@ class Walk {
   UsageError value_missing(std::size_t index) const {
     UsageError error;
     error.kind = UsageErrorKind::ValueMissing;
-    error.argument = display_form(spec(index));
-    error.possible_values = possible_values(spec(index));
+    error.argument = display_form(argument_at(index));
+    error.possible_values = possible_values(argument_at(index));
     return error;
   }
 
@@ -292,7 +292,7 @@ class Walk {
   std::string context_usage(const std::vector<std::size_t>& listed) const {
     if (listed.empty()) return format_usage(command_, program_, std::nullopt);
     std::vector<std::string_view> ids;
-    for (std::size_t index : listed) ids.push_back(spec(index).id);
+    for (std::size_t index : listed) ids.push_back(argument_at(index).id);
     return format_usage(command_, program_, ids);
   }
 

@@ -31,6 +31,11 @@ class Outcome:
     stderr: bytes
 
 
+def os_error_line(code, kind, message):
+    """The failure line that an operating-system error gives."""
+    return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'.encode()
+
+
 def command(args):
     """The full command line that runs velmora with `args` (bytes or str)."""
     return EMULATOR + [BIN] + list(args)

@@ -11,9 +11,7 @@ import harness
 from harness import TempDirTestCase, WINDOWS
 
 
-def os_error(code, kind, message):
-    return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'.encode()
-
+os_error = harness.os_error_line
 
 INVALID_DATA = b"Error: Kind(InvalidData)\n"
 IS_A_DIRECTORY = os_error(21, "IsADirectory", "Is a directory")

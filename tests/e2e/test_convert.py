@@ -36,8 +36,7 @@ def decode_stream(stream):
 
 def os_error(posix, windows):
     """The failure line for an operating-system error, per host: (code, kind, message)."""
-    code, kind, message = windows if WINDOWS else posix
-    return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'.encode()
+    return harness.os_error_line(*(windows if WINDOWS else posix))
 
 
 NOT_FOUND = os_error((2, "NotFound", "No such file or directory"), (2, "NotFound", "File not found."))

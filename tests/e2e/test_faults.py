@@ -6,16 +6,14 @@ import os
 import subprocess
 import unittest
 
+import harness
 from harness import TempDirTestCase, WINDOWS
 
 SHIM = os.environ.get("VELMORA_FAULT_SHIM", "")
 # The shim cannot reach the static velmora; this is the same program linked dynamically.
 DYNAMIC_BIN = os.environ.get("VELMORA_DYNAMIC_BIN", "")
 
-
-def os_error(code, kind, message):
-    return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'.encode()
-
+os_error = harness.os_error_line
 
 WRITE_ZERO = b'Error: Error { kind: WriteZero, message: "failed to write whole buffer" }\n'
 EIO = os_error(5, "Uncategorized", "Input/output error")

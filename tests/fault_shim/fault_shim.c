@@ -90,12 +90,12 @@ static void malformed(void) {
 static void load_rules(void) {
   if (rule_count >= 0) return;
   rule_count = 0;
-  const char* spec = getenv("VELMORA_FAULT");
-  if (spec == NULL || *spec == '\0') return;
-  while (*spec != '\0') {
-    const char* end = strchr(spec, ',');
-    if (end == NULL) end = spec + strlen(spec);
-    const char* colon1 = memchr(spec, ':', (size_t)(end - spec));
+  const char* rule_text = getenv("VELMORA_FAULT");
+  if (rule_text == NULL || *rule_text == '\0') return;
+  while (*rule_text != '\0') {
+    const char* end = strchr(rule_text, ',');
+    if (end == NULL) end = rule_text + strlen(rule_text);
+    const char* colon1 = memchr(rule_text, ':', (size_t)(end - rule_text));
     const char* colon2 = colon1 ? memchr(colon1 + 1, ':', (size_t)(end - colon1 - 1)) : NULL;
     if (colon2 == NULL || rule_count == MAX_RULES) malformed();
     struct rule rule = {0};
@@ -104,7 +104,7 @@ static void load_rules(void) {
     if (after == colon1 + 1 || rule.first < 1) malformed();
     if (*after == '+') rule.and_later = 1, ++after;
     if (after != colon2) malformed();
-    if (!parse_op(spec, (size_t)(colon1 - spec), &rule.op) ||
+    if (!parse_op(rule_text, (size_t)(colon1 - rule_text), &rule.op) ||
         !parse_kind(colon2 + 1, (size_t)(end - colon2 - 1), &rule))
       malformed();
     /* An open either fails or happens: half an open means nothing. */
@@ -112,7 +112,7 @@ static void load_rules(void) {
         (rule.kind == KIND_SHORT || rule.kind == KIND_ZERO))
       malformed();
     rules[rule_count++] = rule;
-    spec = *end == ',' ? end + 1 : end;
+    rule_text = *end == ',' ? end + 1 : end;
   }
 }
 
