@@ -1,5 +1,9 @@
 # Registers every tests/e2e/test_*.py as one CTest test that runs the real binary.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_package(Python3 QUIET COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(WARNING "Python 3 not found: the end-to-end tests are not registered")
+  return()
+endif()
 
 set(VELMORA_E2E_EMULATOR "" CACHE STRING "Command put before the binary in end-to-end tests")
 if(NOT VELMORA_E2E_EMULATOR AND CMAKE_CROSSCOMPILING_EMULATOR)
