@@ -47,6 +47,9 @@ constexpr std::size_t kMostSteps = 64;
 // The window spans at most this many words of the position bitsets.
 constexpr std::size_t kWindowWords = WINDOW_SIZE / kWordBits + 1;
 
+// The oldest position a back-reference from p may start at.
+std::size_t window_start(std::size_t p) { return p > WINDOW_SIZE ? p - WINDOW_SIZE : 0; }
+
 struct Match {
   std::size_t length = 0;
   std::size_t source = 0;
@@ -182,7 +185,7 @@ class MatchFinder {
 
   Match longest(std::size_t p) {
     if (p == 0) return {};
-    const std::size_t start = p > WINDOW_SIZE ? p - WINDOW_SIZE : 0;
+    const std::size_t start = window_start(p);
     const std::span<const std::uint32_t> candidates = lists_.window(rom_[p], start, p);
     if (candidates.size() > kFewCandidates) return longest_of_many(p, start);
     LongestOf longest(rom_, p, 1);
@@ -316,7 +319,7 @@ std::vector<std::uint8_t> compress_rom(Span rom) {
   MatchFinder finder(rom);
   auto filter = std::make_unique<PairFilter>(rom);
   for (std::size_t p = 0; p < rom.size();) {
-    if (!filter->may_match(p, p > WINDOW_SIZE ? p - WINDOW_SIZE : 0)) {
+    if (!filter->may_match(p, window_start(p))) {
       append_literal(out, rom[p]);
       ++p;
       continue;
