@@ -2,29 +2,27 @@
 //
 // The search must pick what an exhaustive scan of the window picks: the
 // candidate with the greatest uncut match length, the oldest one on equal
-// lengths. Up to a few hundred candidates (noise, code) are measured one by
-// one, oldest first, from per-byte position lists read in order:
-// a later one can only be strictly longer if it also matches at the best
-// length so far, which one byte tells, and nothing beats a match that
-// reaches the end of the ROM.
+// lengths. Candidates come oldest first from per-byte position lists.
 //
-// Many candidates (0xFF-heavy data, small alphabets) are narrowed on
-// bitsets instead. For every byte value the ROM's positions holding it form
-// one bitset; the candidates that match k + 1 bytes are those that matched k,
-// intersected with the bitset of the byte at p + k shifted down by k. A
-// window of 1024 candidates is 16 or 17 words, words that fall empty are
-// trimmed from both ends, and all candidates leave in the same step, so the
-// set is always the longest matches so far and its lowest bit the oldest.
+// Up to a hundred or so (noise, code) are measured from the list: one compare
+// of eight bytes gives most of them their length without a branch, and once
+// one matches all eight, the rest go through a careful scan where a later
+// candidate can only be strictly longer if it also matches the eight bytes up
+// to the best length so far, and nothing beats a match that reaches the end.
 //
-// Runs and repeats keep every candidate step after step, all matching far,
-// so as soon as a step drops none (or after 64 steps) the rest are measured
-// one by one as above.
-// There the first (oldest) one usually reaches the end or its equals are
-// rejected by their single byte, and each such search is followed by a
-// back-reference of 63 bytes: at most n / 63 of them.
+// Many candidates (0xFF-heavy data, small alphabets, runs) take one of two
+// other ways. When one of the next few bytes is rare, its own positions, that
+// far back, are all the candidates that can match past it, and they are few.
+// Otherwise the candidates are narrowed on bitsets: for every byte value the
+// ROM's positions holding it form one bitset, and the candidates that match
+// k + 1 bytes are those that matched k, intersected with the bitset of the
+// byte at p + k shifted down by k. All candidates leave in the same step, so
+// the set is always the longest matches so far and its lowest bit the oldest.
+// Once few are likely left, or a step drops none (runs and repeats, where they
+// all match far), the rest are measured one by one as above.
 //
-// On noise most bytes have no earlier pair at all, and a table of the pairs
-// seen settles them as literals before any search (PairFilter).
+// On noise most bytes start a pair of bytes never seen before, and a bitset
+// of the pairs seen settles them as literals before any search (PairFilter).
 #include "compress.h"
 
 #include <algorithm>
@@ -40,7 +38,11 @@ using Span = std::span<const std::uint8_t>;
 
 constexpr std::size_t kWordBits = 64;
 // Up to this many candidates, measuring each is cheaper than bitset steps.
-constexpr std::size_t kFewCandidates = 256;
+constexpr std::size_t kFewCandidates = 128;
+// How far from p a rare byte is looked for, in dense data.
+constexpr std::size_t kAnchorReach = 8;
+// Few enough candidates to measure one by one, in the middle of bitset steps.
+constexpr double kListWorthy = 16;
 // Bitset steps of one search at most, so that candidates leaving one per step
 // over a long match cannot make it cost 17 words per byte of that match.
 constexpr std::size_t kMostSteps = 64;
@@ -55,21 +57,26 @@ struct Match {
   std::size_t source = 0;
 };
 
+std::uint64_t load8(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// How many leading bytes (in memory order) two words share, given their xor.
+std::size_t equal_bytes(std::uint64_t diff) {
+  const int zeros =
+      std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
+  return static_cast<std::size_t>(zeros) / 8;
+}
+
 // The common prefix of the bytes from a and from b (a < b), eight per step.
 std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
   const std::size_t limit = rom.size() - b;
   std::size_t k = 0;
   for (; k + 8 <= limit; k += 8) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, rom.data() + a + k, 8);
-    std::memcpy(&y, rom.data() + b + k, 8);
-    if (x != y) {
-      const std::uint64_t diff = x ^ y;
-      const int zeros = std::endian::native == std::endian::little ? std::countr_zero(diff)
-                                                                   : std::countl_zero(diff);
-      return k + static_cast<std::size_t>(zeros) / 8;
-    }
+    const std::uint64_t diff = load8(rom.data() + a + k) ^ load8(rom.data() + b + k);
+    if (diff != 0) return k + equal_bytes(diff);
   }
   while (k < limit && rom[a + k] == rom[b + k]) ++k;
   return k;
@@ -81,12 +88,19 @@ std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
 class LongestOf {
  public:
   // Every candidate offered matches the first `known` bytes at p.
-  LongestOf(Span rom, std::size_t p, std::size_t known)
-      : rom_(rom), p_(p), known_(known), most_(rom.size() - p) {}
+  LongestOf(Span rom, std::size_t p, std::size_t known, Match best = {})
+      : rom_(rom), p_(p), known_(known), most_(rom.size() - p), best_(best) {}
 
   // False once no later candidate can do better.
   bool offer(std::size_t j) {
-    if (best_.length != 0 && rom_[j + best_.length] != rom_[p_ + best_.length]) return true;
+    // Eight bytes up to the best length reject almost every candidate that
+    // cannot be longer, where one byte would reject only some.
+    const std::size_t best = best_.length;
+    if (best >= 8) {
+      if (load8(rom_.data() + j + best - 7) != load8(rom_.data() + p_ + best - 7)) return true;
+    } else if (best != 0 && rom_[j + best] != rom_[p_ + best]) {
+      return true;
+    }
     // Most candidates in noise end right here; spare them the long compare.
     const std::size_t length = known_ == most_ || rom_[j + known_] != rom_[p_ + known_]
                                    ? known_
@@ -112,39 +126,65 @@ class LongestOf {
 // does.
 class PositionLists {
  public:
-  explicit PositionLists(Span rom) : positions_(rom.size() + 1) {
-    std::array<std::uint32_t, 257> begin{};
-    for (std::uint8_t b : rom) ++begin[b + 1];
-    for (std::size_t v = 1; v <= 256; ++v) begin[v] += begin[v - 1];
-    std::copy_n(begin.begin(), 256, first_.begin());
-    std::copy_n(begin.begin(), 256, window_.begin());
-    std::copy_n(begin.begin(), 256, now_.begin());
-    std::copy_n(begin.begin() + 1, 256, end_.begin());
-    std::array<std::uint32_t, 256> next = first_;
-    for (std::size_t i = 0; i < rom.size(); ++i)
-      positions_[next[rom[i]]++] = static_cast<std::uint32_t>(i);
+  explicit PositionLists(Span rom)
+      : positions_(std::make_unique_for_overwrite<std::uint16_t[]>(rom.size() + 1)) {
+    // The ROM in four quarters, each with its own counts and cursors, so that
+    // a long run of one value is four short chains of dependent updates.
+    const std::size_t n = rom.size();
+    const std::array<std::size_t, 5> cut = {0, n / 4, n / 2, n / 2 + n / 4, n};
+    std::array<std::array<std::uint16_t, 256>, 4> next{};
+    for (std::size_t i = 0; i < cut[1]; ++i)
+      for (std::size_t q = 0; q < 4; ++q) ++next[q][rom[cut[q] + i]];
+    for (std::size_t q = 0; q < 4; ++q)
+      for (std::size_t i = cut[q] + cut[1]; i < cut[q + 1]; ++i) ++next[q][rom[i]];
+    std::uint16_t total = 0;
+    for (std::size_t v = 0; v < 256; ++v) {
+      first_[v] = window_[v] = now_[v] = total;
+      for (std::size_t q = 0; q < 4; ++q) {
+        const std::uint16_t count = next[q][v];
+        next[q][v] = total;
+        total = static_cast<std::uint16_t>(total + count);
+      }
+      end_[v] = total;
+    }
+    for (std::size_t i = 0; i < cut[1]; ++i) {
+      positions_[next[0][rom[cut[0] + i]]++] = static_cast<std::uint16_t>(cut[0] + i);
+      positions_[next[1][rom[cut[1] + i]]++] = static_cast<std::uint16_t>(cut[1] + i);
+      positions_[next[2][rom[cut[2] + i]]++] = static_cast<std::uint16_t>(cut[2] + i);
+      positions_[next[3][rom[cut[3] + i]]++] = static_cast<std::uint16_t>(cut[3] + i);
+    }
+    for (std::size_t q = 0; q < 4; ++q)
+      for (std::size_t i = cut[q] + cut[1]; i < cut[q + 1]; ++i)
+        positions_[next[q][rom[i]]++] = static_cast<std::uint16_t>(i);
+  }
+
+  // The positions holding `value` from `lo` up to `hi`, `hi` excluded.
+  std::span<const std::uint16_t> between(std::uint8_t value, std::size_t lo, std::size_t hi) const {
+    const std::span<const std::uint16_t> every = all(value);
+    const auto from = std::ranges::lower_bound(every, lo);
+    return {from, std::lower_bound(from, every.end(), hi)};
   }
 
   // Every position holding `value`.
-  std::span<const std::uint32_t> all(std::uint8_t value) const {
-    return std::span(positions_).subspan(first_[value], end_[value] - first_[value]);
+  std::span<const std::uint16_t> all(std::uint8_t value) const {
+    return {positions_.get() + first_[value], positions_.get() + end_[value]};
   }
 
   // The positions holding `value` from `start` up to p, p excluded.
-  std::span<const std::uint32_t> window(std::uint8_t value, std::size_t start, std::size_t p) {
-    std::uint32_t& from = window_[value];
-    std::uint32_t& to = now_[value];
+  std::span<const std::uint16_t> window(std::uint8_t value, std::size_t start, std::size_t p) {
+    std::uint16_t& from = window_[value];
+    std::uint16_t& to = now_[value];
     while (from < end_[value] && positions_[from] < start) ++from;
     while (to < end_[value] && positions_[to] < p) ++to;
-    return std::span(positions_).subspan(from, to - from);
+    return {positions_.get() + from, positions_.get() + to};
   }
 
  private:
-  std::vector<std::uint32_t> positions_;
-  std::array<std::uint32_t, 256> first_;
-  std::array<std::uint32_t, 256> end_;
-  std::array<std::uint32_t, 256> window_;
-  std::array<std::uint32_t, 256> now_;
+  std::unique_ptr<std::uint16_t[]> positions_;
+  std::array<std::uint16_t, 256> first_;
+  std::array<std::uint16_t, 256> end_;
+  std::array<std::uint16_t, 256> window_;
+  std::array<std::uint16_t, 256> now_;
 };
 
 // For each byte value, the bitset of its positions, made the first time it
@@ -154,48 +194,114 @@ class PositionLists {
 class PositionSets {
  public:
   PositionSets(Span rom, const PositionLists& lists)
-      : lists_(lists),
-        words_(rom.size() / kWordBits + 2),
-        bits_(std::make_unique_for_overwrite<std::uint64_t[]>(256 * words_)) {
+      : lists_(lists), words_(rom.size() / kWordBits + 2) {
     slot_.fill(kNone);
   }
 
   const std::uint64_t* of(std::uint8_t value) {
-    if (slot_[value] != kNone) return &bits_[slot_[value] * words_];
-    slot_[value] = made_++;
-    std::uint64_t* set = &bits_[slot_[value] * words_];
+    if (slot_[value] != kNone) return at(slot_[value]);
+    const std::uint16_t slot = made_++;
+    std::unique_ptr<std::uint64_t[]>& chunk = chunks_[slot / kPerChunk];
+    if (!chunk) chunk = std::make_unique_for_overwrite<std::uint64_t[]>(kPerChunk * words_);
+    slot_[value] = slot;
+    std::uint64_t* set = at(slot);
     std::fill_n(set, words_, 0);
-    for (std::uint32_t i : lists_.all(value))
+    for (std::uint16_t i : lists_.all(value))
       set[i / kWordBits] |= std::uint64_t{1} << (i % kWordBits);
     return set;
   }
 
  private:
-  static constexpr std::size_t kNone = 256;
+  static constexpr std::uint16_t kNone = 256;
+  // Made in chunks of a few values, so that data with few distinct bytes
+  // asks for little memory.
+  static constexpr std::size_t kPerChunk = 16;
+
+  std::uint64_t* at(std::size_t slot) {
+    return &chunks_[slot / kPerChunk][slot % kPerChunk * words_];
+  }
+
   const PositionLists& lists_;
   std::size_t words_;
-  std::unique_ptr<std::uint64_t[]> bits_;
-  std::array<std::size_t, 256> slot_;
-  std::size_t made_ = 0;
+  std::array<std::unique_ptr<std::uint64_t[]>, 256 / kPerChunk> chunks_;
+  std::array<std::uint16_t, 256> slot_;
+  std::uint16_t made_ = 0;
 };
 
 class MatchFinder {
  public:
-  explicit MatchFinder(Span rom) : rom_(rom), lists_(rom), sets_(rom, lists_) {}
+  explicit MatchFinder(Span rom)
+      : rom_(rom),
+        lists_(rom),
+        sets_(rom, lists_),
+        per_position_(1.0 / static_cast<double>(rom.size())) {}
 
   Match longest(std::size_t p) {
     if (p == 0) return {};
     const std::size_t start = window_start(p);
-    const std::span<const std::uint32_t> candidates = lists_.window(rom_[p], start, p);
-    if (candidates.size() > kFewCandidates) return longest_of_many(p, start);
-    LongestOf longest(rom_, p, 1);
-    for (std::uint32_t j : candidates)
-      if (!longest.offer(j)) break;
-    return longest.best();
+    const std::span<const std::uint16_t> candidates = lists_.window(rom_[p], start, p);
+    if (candidates.size() > kFewCandidates) {
+      const Match anchored = longest_anchored(p, start);
+      return anchored.length != 0 ? anchored : longest_of_many(p, start, candidates.size());
+    }
+    return longest_listed(p, candidates, 0, 1);
   }
 
  private:
-  Match longest_of_many(std::size_t p, std::size_t start) {
+  // Most listed candidates match fewer than eight bytes: one compare of eight
+  // bytes gives each its length without a branch per byte, and only those that
+  // match all eight go on to the careful scan.
+  // In dense data the byte at p starts hundreds of candidates, but one of the
+  // next few bytes is often rare. A match longer than that byte's offset holds
+  // it there, so its positions, that far back, are all the candidates that
+  // can be longer than the offset; when the best of them is, it is the answer.
+  Match longest_anchored(std::size_t p, std::size_t start) {
+    const std::size_t reach = std::min(kAnchorReach, rom_.size() - p);
+    std::size_t offset = 0;
+    std::size_t fewest = kFewCandidates * 4;
+    for (std::size_t k = 1; k < reach; ++k) {
+      const std::size_t count = lists_.all(rom_[p + k]).size();
+      if (count < fewest) {
+        fewest = count;
+        offset = k;
+      }
+    }
+    if (offset == 0) return {};
+    const std::span<const std::uint16_t> anchors =
+        lists_.between(rom_[p + offset], start + offset, p + offset);
+    if (anchors.size() > kFewCandidates) return {};
+    const Match best = longest_listed(p, anchors, offset, 0);
+    return best.length > offset ? best : Match{};
+  }
+
+  // Candidates are the listed positions less `back`.
+  Match longest_listed(std::size_t p, std::span<const std::uint16_t> candidates, std::size_t back,
+                       std::size_t known) {
+    std::size_t i = 0;
+    Match best;
+    if (rom_.size() - p >= 8) {
+      const std::uint64_t here = load8(rom_.data() + p);
+      std::size_t best_length = 0;
+      std::size_t best_source = 0;
+      for (; i < candidates.size(); ++i) {
+        const std::size_t j = candidates[i] - back;
+        const std::uint64_t diff = load8(rom_.data() + j) ^ here;
+        if (diff == 0) break;
+        const std::size_t length = equal_bytes(diff);
+        // Selects rather than branches: which candidate is longer is noise.
+        const bool longer = length > best_length;
+        best_length = longer ? length : best_length;
+        best_source = longer ? j : best_source;
+      }
+      best = {best_length, best_source};
+    }
+    LongestOf longest(rom_, p, known, best);
+    for (; i < candidates.size(); ++i)
+      if (!longest.offer(candidates[i] - back)) break;
+    return longest.best();
+  }
+
+  Match longest_of_many(std::size_t p, std::size_t start, std::size_t count) {
     base_ = start / kWordBits;
     lo_ = 0;
     hi_ = (p - 1) / kWordBits - base_;
@@ -208,10 +314,15 @@ class MatchFinder {
     // Here every member of the set matches k bytes.
     const std::size_t most = rom_.size() - p;
     std::size_t k = 1;
+    // How many candidates are likely left, were the bytes independent: once
+    // few, measuring each beats further steps over the whole window.
+    double expected = static_cast<double>(count);
     for (bool narrowing = true; narrowing && k < most && k < kMostSteps; ++k) {
       const std::size_t oldest = lowest();
       const std::uint64_t dropped = narrow(sets_.of(rom_[p + k]), k);
       if (!trim()) return {k, oldest};
+      expected *= static_cast<double>(lists_.all(rom_[p + k]).size()) * per_position_;
+      if (expected <= kListWorthy) return longest_in_set(p, k + 1);
       // A step that drops no candidate suggests runs or repeats, where
       // the candidates match long: measure them instead.
       narrowing = dropped != 0;
@@ -224,6 +335,17 @@ class MatchFinder {
           return longest.best();
     }
     return longest.best();
+  }
+
+  // The longest match among the members of the set, which all match `known`
+  // bytes.
+  Match longest_in_set(std::size_t p, std::size_t known) {
+    std::size_t count = 0;
+    for (std::size_t w = lo_; w <= hi_; ++w)
+      for (std::uint64_t bits = set_[w]; bits != 0; bits &= bits - 1)
+        listed_[count++] = static_cast<std::uint16_t>(
+            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
+    return longest_listed(p, std::span(listed_).first(count), 0, known);
   }
 
   // Keeps the candidates j whose byte at j + k is in `next`; returns the
@@ -258,40 +380,45 @@ class MatchFinder {
   PositionLists lists_;
   PositionSets sets_;
   std::array<std::uint64_t, kWindowWords> set_{};
+  std::array<std::uint16_t, WINDOW_SIZE> listed_;
+  double per_position_;   // the share of the ROM one position is
   std::size_t base_ = 0;  // the first word of the window in the position sets
   std::size_t lo_ = 0;    // the set's first and last non-empty words
   std::size_t hi_ = 0;
 };
 
-// Tells, before any search, that no window position starts a match of two
-// bytes or more with p, so the byte goes out as a literal whatever the search
-// would pick (a back-reference is never worth it for one byte). A table holds,
-// by a hash of the two bytes, the last position whose pair had that hash:
-// when it is empty or older than the window, no position in the window starts
-// that pair. A hit or a collision only sends p on to the real search, so the
-// answer never changes; on noise almost every byte is settled here.
+// Tells, before any search, that the two bytes at p never occurred before
+// p, so no match is longer than one byte and the byte goes out as a literal
+// whatever the search would pick (a back-reference is never worth it for one
+// byte). One bit per pair of byte values, set as positions are passed; a pair
+// seen only outside the window merely sends p on to the real search, so the
+// answer never changes. On noise almost every byte is settled here.
 class PairFilter {
  public:
   explicit PairFilter(Span rom) : rom_(rom) {}
 
-  bool may_match(std::size_t p, std::size_t start) {
+  // Adds p's own pair on the way, after the lookup.
+  bool may_match(std::size_t p) {
     if (p + 2 > rom_.size()) return false;
-    for (; added_ < p; ++added_) last_[hash(added_)] = static_cast<std::uint16_t>(added_ + 1);
-    const std::size_t last = last_[hash(p)];
-    return last != 0 && last - 1 >= start;
+    for (; added_ < p; ++added_) seen(added_);
+    const bool before = seen(p);
+    added_ = p + 1;
+    return before;
   }
 
  private:
-  static constexpr unsigned kHashBits = 13;
-
-  std::size_t hash(std::size_t at) const {
-    const std::uint32_t pair = static_cast<std::uint32_t>(rom_[at]) << 8 | rom_[at + 1];
-    return (pair * 0x9E3779B1u) >> (32 - kHashBits);
+  // Marks the pair at `at` as seen; tells whether it was already.
+  bool seen(std::size_t at) {
+    const std::size_t pair = static_cast<std::size_t>(rom_[at]) << 8 | rom_[at + 1];
+    const std::uint64_t bit = std::uint64_t{1} << (pair % kWordBits);
+    const bool before = (seen_[pair / kWordBits] & bit) != 0;
+    seen_[pair / kWordBits] |= bit;
+    return before;
   }
 
   Span rom_;
-  std::size_t added_ = 0;  // pairs starting before this position are in the table
-  std::array<std::uint16_t, 1u << kHashBits> last_{};
+  std::size_t added_ = 0;  // pairs starting before this position are marked
+  std::array<std::uint64_t, 65536 / kWordBits> seen_{};
 };
 
 // What the bytes would cost as literals: 0xFF needs two.
@@ -319,7 +446,7 @@ std::vector<std::uint8_t> compress_rom(Span rom) {
   MatchFinder finder(rom);
   auto filter = std::make_unique<PairFilter>(rom);
   for (std::size_t p = 0; p < rom.size();) {
-    if (!filter->may_match(p, window_start(p))) {
+    if (!filter->may_match(p)) {
       append_literal(out, rom[p]);
       ++p;
       continue;
@@ -327,7 +454,7 @@ std::vector<std::uint8_t> compress_rom(Span rom) {
     const Match match = finder.longest(p);
     const std::size_t length = std::min(match.length, MAX_MATCH_LENGTH);
     // A reference is three bytes: worth it only for what costs four or more.
-    if (length > 0 && literal_cost(rom.subspan(p, length)) >= 4) {
+    if (length >= 4 || (length > 0 && literal_cost(rom.subspan(p, length)) >= 4)) {
       append_reference(out, length, p - match.source - 1);
       p += length;
     } else {

@@ -141,6 +141,17 @@ std::vector<std::pair<std::string, Bytes>> differential_inputs() {
     inputs.emplace_back("random over 2 bytes " + std::to_string(seed),
                         random_bytes(1 + seed * 200, seed, 2));
     inputs.emplace_back("random over 5 bytes " + std::to_string(seed), random_bytes(4096, seed, 5));
+    inputs.emplace_back("random over 3 or 4 bytes " + std::to_string(seed),
+                        random_bytes(4096, seed, 3 + seed % 2));
+    // Runs with a byte from a wide range after each: the rare byte is what
+    // tells candidates apart.
+    const Bytes rare = random_bytes(1000, seed);
+    Bytes runs;
+    for (std::size_t i = 0; runs.size() < 4096; ++i) {
+      runs.insert(runs.end(), 1 + (i + seed) % 7, seed % 2 == 0 ? 0xFF : 0x41);
+      runs.push_back(rare[i]);
+    }
+    inputs.emplace_back("runs with a rare byte after " + std::to_string(seed), runs);
     inputs.emplace_back("0xFF-heavy " + std::to_string(seed),
                         escape_heavy(4096, seed, 50 + 2 * seed));
   }
