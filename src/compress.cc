@@ -306,23 +306,29 @@ class MatchFinder {
     lo_ = 0;
     hi_ = (p - 1) / kWordBits - base_;
     const std::uint64_t* first = sets_.of(rom_[p]);
-    for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w];
+    const std::size_t most = rom_.size() - p;
+    if (most == 1) return {1, oldest_in(first, start)};
+    // The copy of the first byte's candidates takes the first step too.
+    const std::uint64_t* second = sets_.of(rom_[p + 1]);
+    for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w] & shifted(second, w, 1);
     set_[lo_] &= ~std::uint64_t{0} << (start % kWordBits);
     set_[hi_] &= ~std::uint64_t{0} >> (kWordBits - 1 - (p - 1) % kWordBits);
-    trim();
+    if (!trim()) return {1, oldest_in(first, start)};
 
     // Here every member of the set matches k bytes.
-    const std::size_t most = rom_.size() - p;
-    std::size_t k = 1;
+    std::size_t k = 2;
     // How many candidates are likely left, were the bytes independent: once
     // few, measuring each beats further steps over the whole window.
-    double expected = static_cast<double>(count);
+    double expected = static_cast<double>(count) * share(rom_[p + 1]);
+    if (expected <= kListWorthy) return longest_in_set(p, k);
     for (bool narrowing = true; narrowing && k < most && k < kMostSteps; ++k) {
+      const std::uint8_t byte = rom_[p + k];
+      expected *= share(byte);
+      // One pass both takes the last step and lists what is left.
+      if (expected <= kListWorthy) return longest_after_step(p, sets_.of(byte), k);
       const std::size_t oldest = lowest();
-      const std::uint64_t dropped = narrow(sets_.of(rom_[p + k]), k);
+      const std::uint64_t dropped = narrow(sets_.of(byte), k);
       if (!trim()) return {k, oldest};
-      expected *= static_cast<double>(lists_.all(rom_[p + k]).size()) * per_position_;
-      if (expected <= kListWorthy) return longest_in_set(p, k + 1);
       // A step that drops no candidate suggests runs or repeats, where
       // the candidates match long: measure them instead.
       narrowing = dropped != 0;
@@ -337,6 +343,19 @@ class MatchFinder {
     return longest.best();
   }
 
+  // The share of the ROM's positions that hold `value`.
+  double share(std::uint8_t value) const {
+    return static_cast<double>(lists_.all(value).size()) * per_position_;
+  }
+
+  // The oldest window position in a position bitset, given that there is one.
+  std::size_t oldest_in(const std::uint64_t* bits, std::size_t start) const {
+    std::uint64_t word = bits[base_] & (~std::uint64_t{0} << (start % kWordBits));
+    std::size_t w = 0;
+    while (word == 0) word = bits[base_ + ++w];
+    return word_start(w) + static_cast<std::size_t>(std::countr_zero(word));
+  }
+
   // The longest match among the members of the set, which all match `known`
   // bytes.
   Match longest_in_set(std::size_t p, std::size_t known) {
@@ -348,19 +367,36 @@ class MatchFinder {
     return longest_listed(p, std::span(listed_).first(count), 0, known);
   }
 
+  // The longest match among the members of the set whose byte at j + k is in
+  // `next`; they all match k + 1 bytes.
+  Match longest_after_step(std::size_t p, const std::uint64_t* next, std::size_t k) {
+    std::size_t count = 0;
+    for (std::size_t w = lo_; w <= hi_; ++w)
+      for (std::uint64_t bits = set_[w] & shifted(next, w, k); bits != 0; bits &= bits - 1)
+        listed_[count++] = static_cast<std::uint16_t>(
+            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
+    if (count == 0) return {k, lowest()};
+    return longest_listed(p, std::span(listed_).first(count), 0, k + 1);
+  }
+
   // Keeps the candidates j whose byte at j + k is in `next`; returns the
   // bits of those dropped.
   std::uint64_t narrow(const std::uint64_t* next, std::size_t k) {
-    const std::uint64_t* from = next + base_ + k / kWordBits;
-    const unsigned shift = k % kWordBits;
     std::uint64_t dropped = 0;
     for (std::size_t w = lo_; w <= hi_; ++w) {
-      const std::uint64_t bits =
-          shift == 0 ? from[w] : (from[w] >> shift) | (from[w + 1] << (kWordBits - shift));
+      const std::uint64_t bits = shifted(next, w, k);
       dropped |= set_[w] & ~bits;
       set_[w] &= bits;
     }
     return dropped;
+  }
+
+  // Word w of the window in a position bitset, read k bits on: bit i tells
+  // position i + k.
+  std::uint64_t shifted(const std::uint64_t* bits, std::size_t w, std::size_t k) const {
+    const std::uint64_t* from = bits + base_ + w + k / kWordBits;
+    const unsigned shift = k % kWordBits;
+    return shift == 0 ? from[0] : (from[0] >> shift) | (from[1] << (kWordBits - shift));
   }
 
   std::size_t word_start(std::size_t w) const { return (base_ + w) * kWordBits; }
