@@ -172,10 +172,15 @@ class PositionLists {
 
   // The positions holding `value` from `start` up to p, p excluded.
   std::span<const std::uint16_t> window(std::uint8_t value, std::size_t start, std::size_t p) {
-    std::uint16_t& from = window_[value];
-    std::uint16_t& to = now_[value];
-    while (from < end_[value] && positions_[from] < start) ++from;
-    while (to < end_[value] && positions_[to] < p) ++to;
+    // Moved in locals: stores into the cursor arrays could alias the
+    // positions, which would make every step wait for the one before.
+    std::uint16_t from = window_[value];
+    std::uint16_t to = now_[value];
+    const std::uint16_t end = end_[value];
+    while (from < end && positions_[from] < start) ++from;
+    while (to < end && positions_[to] < p) ++to;
+    window_[value] = from;
+    now_[value] = to;
     return {positions_.get() + from, positions_.get() + to};
   }
 
@@ -436,7 +441,7 @@ class PairFilter {
   // Adds p's own pair on the way, after the lookup.
   bool may_match(std::size_t p) {
     if (p + 2 > rom_.size()) return false;
-    for (; added_ < p; ++added_) seen(added_);
+    for (std::size_t at = added_; at < p; ++at) seen(at);
     const bool before = seen(p);
     added_ = p + 1;
     return before;
