@@ -1,12 +1,14 @@
 // Times the fast match search against the exhaustive one on inputs that are
 // hard for one or the other: long runs, short and window-sized periods, noise,
-// 0xFF-heavy data, many equally long matches, and the example ROM.
+// 0xFF-heavy data, many equally long matches, a four-value alphabet, runs with
+// a rare byte after each, and the example ROM.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "compress.h"
@@ -40,6 +42,27 @@ Bytes escape_heavy() {
   return out;
 }
 
+// Random over four byte values: every byte has about 256 candidates in the
+// window, and none of the next bytes is rarer.
+Bytes small_alphabet() {
+  std::mt19937 gen(3);
+  Bytes out(4096);
+  for (auto& b : out) b = static_cast<std::uint8_t>(gen() % 4);
+  return out;
+}
+
+// Runs of 0xFF, each followed by one byte from a wide range.
+Bytes rare_after_runs() {
+  std::mt19937 gen(4);
+  Bytes out;
+  while (out.size() < 4096) {
+    out.insert(out.end(), 1 + gen() % 6, 0xFF);
+    out.push_back(static_cast<std::uint8_t>(gen() % 255));
+  }
+  out.resize(4096);
+  return out;
+}
+
 // The same 6-byte prefix again and again with a different byte after it:
 // every search finds hundreds of equally long matches.
 Bytes near_equal() {
@@ -63,19 +86,36 @@ void run(benchmark::State& state, Compress compress, const Bytes& rom) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rom.size()));
 }
 
-void register_all() {
-  struct Input {
-    const char* name;
-    Bytes rom;
-  };
-  static const std::vector<Input> inputs = {
-      {"equal4096", Bytes(4096, 0x61)}, {"period2", periodic(2)},
-      {"period63", periodic(63)},       {"period64", periodic(64)},
-      {"period65", periodic(65)},       {"random", random_rom()},
-      {"ff_heavy", escape_heavy()},     {"near_equal", near_equal()},
+struct Input {
+  const char* name;
+  Bytes rom;
+};
+
+const std::vector<Input>& inputs() {
+  static const std::vector<Input> all = {
+      {"equal4096", Bytes(4096, 0x61)},     {"period2", periodic(2)},
+      {"period63", periodic(63)},           {"period64", periodic(64)},
+      {"period65", periodic(65)},           {"random", random_rom()},
+      {"ff_heavy", escape_heavy()},         {"near_equal", near_equal()},
+      {"small_alphabet", small_alphabet()}, {"rare_after_runs", rare_after_runs()},
       {"smile_example", example_rom()},
   };
-  for (const Input& input : inputs) {
+  return all;
+}
+
+// Writes every input as DIR/NAME.ch8, for timing the whole program on them.
+int write_inputs(const std::string& dir) {
+  for (const Input& input : inputs()) {
+    std::ofstream out(dir + "/" + input.name + ".ch8", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(input.rom.data()),
+              static_cast<std::streamsize>(input.rom.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
+void register_all() {
+  for (const Input& input : inputs()) {
     benchmark::RegisterBenchmark(
         (std::string("fast/") + input.name).c_str(),
         [&input](benchmark::State& s) { run(s, velmora::compress_rom, input.rom); });
@@ -89,6 +129,9 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string flag = "--write_inputs=";
+  if (argc == 2 && std::string(argv[1]).starts_with(flag))
+    return write_inputs(std::string(argv[1]).substr(flag.size()));
   register_all();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
