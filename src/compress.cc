@@ -246,8 +246,9 @@ class MatchFinder {
     const std::size_t start = window_start(p);
     const std::span<const std::uint16_t> candidates = lists_.window(rom_[p], start, p);
     if (candidates.size() > kFewCandidates) {
-      const Match anchored = longest_anchored(p, start);
-      return anchored.length != 0 ? anchored : longest_of_many(p, start, candidates.size());
+      const Anchored anchored = longest_anchored(p, start);
+      if (anchored.best.length > anchored.bound) return anchored.best;
+      return longest_of_many(p, start, candidates.size(), anchored.bound);
     }
     return longest_listed(p, candidates, 0, 1);
   }
@@ -260,8 +261,16 @@ class MatchFinder {
   // next few bytes is often rare. A match longer than that byte's offset holds
   // it there, so its positions, that far back, are all the candidates that
   // can be longer than the offset; when the best of them is, it is the answer.
-  Match longest_anchored(std::size_t p, std::size_t start) {
-    const std::size_t reach = std::min(kAnchorReach, rom_.size() - p);
+  // The best match among the anchors, and a bound on the length of every
+  // other candidate's match.
+  struct Anchored {
+    Match best;
+    std::size_t bound;
+  };
+
+  Anchored longest_anchored(std::size_t p, std::size_t start) {
+    const std::size_t most = rom_.size() - p;
+    const std::size_t reach = std::min(kAnchorReach, most);
     std::size_t offset = 0;
     std::size_t fewest = kFewCandidates * 4;
     for (std::size_t k = 1; k < reach; ++k) {
@@ -271,12 +280,12 @@ class MatchFinder {
         offset = k;
       }
     }
-    if (offset == 0) return {};
+    if (offset == 0) return {{}, most};
     const std::span<const std::uint16_t> anchors =
         lists_.between(rom_[p + offset], start + offset, p + offset);
-    if (anchors.size() > kFewCandidates) return {};
-    const Match best = longest_listed(p, anchors, offset, 0);
-    return best.length > offset ? best : Match{};
+    if (anchors.size() > kFewCandidates) return {{}, most};
+    // When none of them is longer than the offset, no candidate is.
+    return {longest_listed(p, anchors, offset, 0), offset};
   }
 
   // Candidates are the listed positions less `back`.
@@ -306,12 +315,13 @@ class MatchFinder {
     return longest.best();
   }
 
-  Match longest_of_many(std::size_t p, std::size_t start, std::size_t count) {
+  // No candidate matches more than `bound` bytes.
+  Match longest_of_many(std::size_t p, std::size_t start, std::size_t count, std::size_t bound) {
     base_ = start / kWordBits;
     lo_ = 0;
     hi_ = (p - 1) / kWordBits - base_;
     const std::uint64_t* first = sets_.of(rom_[p]);
-    const std::size_t most = rom_.size() - p;
+    const std::size_t most = std::min(rom_.size() - p, bound);
     if (most == 1) return {1, oldest_in(first, start)};
     // The copy of the first byte's candidates takes the first step too.
     const std::uint64_t* second = sets_.of(rom_[p + 1]);
