@@ -41,11 +41,15 @@ constexpr std::size_t kWordBits = 64;
 constexpr std::size_t kFewCandidates = 128;
 // How far from p a rare byte is looked for, in dense data.
 constexpr std::size_t kAnchorReach = 8;
+// A byte value this rare in the ROM is handled by its position list, never
+// by a bitset (about a hundred in a window at most).
+constexpr std::size_t kRareValue = kFewCandidates * 4;
 // Few enough candidates to measure one by one, in the middle of bitset steps.
 constexpr double kListWorthy = 16;
 // Bitset steps of one search at most, so that candidates leaving one per step
 // over a long match cannot make it cost 17 words per byte of that match.
 constexpr std::size_t kMostSteps = 64;
+static_assert(kMostSteps <= 64, "bitset steps shift by less than a word");
 // The window spans at most this many words of the position bitsets.
 constexpr std::size_t kWindowWords = WINDOW_SIZE / kWordBits + 1;
 
@@ -204,7 +208,16 @@ class PositionSets {
   }
 
   const std::uint64_t* of(std::uint8_t value) {
-    if (slot_[value] != kNone) return at(slot_[value]);
+    return slot_[value] != kNone ? at(slot_[value]) : make(value);
+  }
+
+ private:
+  static constexpr std::uint16_t kNone = 256;
+  // Made in chunks of a few values, so that data with few distinct bytes
+  // asks for little memory.
+  static constexpr std::size_t kPerChunk = 16;
+
+  const std::uint64_t* make(std::uint8_t value) {
     const std::uint16_t slot = made_++;
     std::unique_ptr<std::uint64_t[]>& chunk = chunks_[slot / kPerChunk];
     if (!chunk) chunk = std::make_unique_for_overwrite<std::uint64_t[]>(kPerChunk * words_);
@@ -215,12 +228,6 @@ class PositionSets {
       set[i / kWordBits] |= std::uint64_t{1} << (i % kWordBits);
     return set;
   }
-
- private:
-  static constexpr std::uint16_t kNone = 256;
-  // Made in chunks of a few values, so that data with few distinct bytes
-  // asks for little memory.
-  static constexpr std::size_t kPerChunk = 16;
 
   std::uint64_t* at(std::size_t slot) {
     return &chunks_[slot / kPerChunk][slot % kPerChunk * words_];
@@ -271,16 +278,11 @@ class MatchFinder {
   Anchored longest_anchored(std::size_t p, std::size_t start) {
     const std::size_t most = rom_.size() - p;
     const std::size_t reach = std::min(kAnchorReach, most);
-    std::size_t offset = 0;
-    std::size_t fewest = kFewCandidates * 4;
-    for (std::size_t k = 1; k < reach; ++k) {
-      const std::size_t count = lists_.all(rom_[p + k]).size();
-      if (count < fewest) {
-        fewest = count;
-        offset = k;
-      }
-    }
-    if (offset == 0) return {{}, most};
+    // The nearest rare byte: the bound it gives is then the tightest, and
+    // no rarer one is ever stepped over.
+    std::size_t offset = 1;
+    while (offset < reach && !rare(rom_[p + offset])) ++offset;
+    if (offset == reach) return {{}, most};
     const std::span<const std::uint16_t> anchors =
         lists_.between(rom_[p + offset], start + offset, p + offset);
     if (anchors.size() > kFewCandidates) return {{}, most};
@@ -323,11 +325,17 @@ class MatchFinder {
     const std::uint64_t* first = sets_.of(rom_[p]);
     const std::size_t most = std::min(rom_.size() - p, bound);
     if (most == 1) return {1, oldest_in(first, start)};
+    const std::uint8_t next = rom_[p + 1];
+    if (rare(next)) {
+      for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w];
+      mask_window(start, p);
+      trim();
+      return longest_after_rare_step(p, start, next, 1);
+    }
     // The copy of the first byte's candidates takes the first step too.
-    const std::uint64_t* second = sets_.of(rom_[p + 1]);
+    const std::uint64_t* second = sets_.of(next);
     for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w] & shifted(second, w, 1);
-    set_[lo_] &= ~std::uint64_t{0} << (start % kWordBits);
-    set_[hi_] &= ~std::uint64_t{0} >> (kWordBits - 1 - (p - 1) % kWordBits);
+    mask_window(start, p);
     if (!trim()) return {1, oldest_in(first, start)};
 
     // Here every member of the set matches k bytes.
@@ -338,6 +346,8 @@ class MatchFinder {
     if (expected <= kListWorthy) return longest_in_set(p, k);
     for (bool narrowing = true; narrowing && k < most && k < kMostSteps; ++k) {
       const std::uint8_t byte = rom_[p + k];
+      // A rare byte's own positions take the step; it gets no bitset.
+      if (rare(byte)) return longest_after_rare_step(p, start, byte, k);
       expected *= share(byte);
       // One pass both takes the last step and lists what is left.
       if (expected <= kListWorthy) return longest_after_step(p, sets_.of(byte), k);
@@ -382,6 +392,31 @@ class MatchFinder {
     return longest_listed(p, std::span(listed_).first(count), 0, known);
   }
 
+  // Clears the bits of the set's end words that fall outside the window.
+  void mask_window(std::size_t start, std::size_t p) {
+    set_[lo_] &= ~std::uint64_t{0} << (start % kWordBits);
+    set_[hi_] &= ~std::uint64_t{0} >> (kWordBits - 1 - (p - 1) % kWordBits);
+  }
+
+  // Whether `value` is rare enough in the ROM for its position list to beat
+  // a bitset.
+  bool rare(std::uint8_t value) const { return lists_.all(value).size() <= kRareValue; }
+
+  // The longest match among the members of the set that hold `byte` at j + k;
+  // they all match k + 1 bytes.
+  Match longest_after_rare_step(std::size_t p, std::size_t start, std::uint8_t byte,
+                                std::size_t k) {
+    std::size_t count = 0;
+    for (std::uint16_t i : lists_.between(byte, start + k, p + k)) {
+      const std::size_t j = i - k;
+      const std::size_t w = j / kWordBits - base_;
+      if (w >= lo_ && w <= hi_ && (set_[w] >> (j % kWordBits) & 1) != 0)
+        listed_[count++] = static_cast<std::uint16_t>(j);
+    }
+    if (count == 0) return {k, lowest()};
+    return longest_listed(p, std::span(listed_).first(count), 0, k + 1);
+  }
+
   // The longest match among the members of the set whose byte at j + k is in
   // `next`; they all match k + 1 bytes.
   Match longest_after_step(std::size_t p, const std::uint64_t* next, std::size_t k) {
@@ -407,11 +442,10 @@ class MatchFinder {
   }
 
   // Word w of the window in a position bitset, read k bits on: bit i tells
-  // position i + k.
+  // position i + k. Steps stay below kMostSteps, so 0 < k < 64.
   std::uint64_t shifted(const std::uint64_t* bits, std::size_t w, std::size_t k) const {
-    const std::uint64_t* from = bits + base_ + w + k / kWordBits;
-    const unsigned shift = k % kWordBits;
-    return shift == 0 ? from[0] : (from[0] >> shift) | (from[1] << (kWordBits - shift));
+    const std::uint64_t* from = bits + base_ + w;
+    return (from[0] >> k) | (from[1] << (kWordBits - k));
   }
 
   std::size_t word_start(std::size_t w) const { return (base_ + w) * kWordBits; }
