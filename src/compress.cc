@@ -12,14 +12,17 @@
 //
 // Many candidates (0xFF-heavy data, small alphabets, runs) take one of two
 // other ways. When one of the next few bytes is rare, its own positions, that
-// far back, are all the candidates that can match past it, and they are few.
+// far back, are all the candidates that can match past it, and they are few;
+// if none does, that also bounds every other match.
 // Otherwise the candidates are narrowed on bitsets: for every byte value the
 // ROM's positions holding it form one bitset, and the candidates that match
 // k + 1 bytes are those that matched k, intersected with the bitset of the
 // byte at p + k shifted down by k. All candidates leave in the same step, so
 // the set is always the longest matches so far and its lowest bit the oldest.
 // Once few are likely left, or a step drops none (runs and repeats, where they
-// all match far), the rest are measured one by one as above.
+// all match far), the rest are measured one by one as above. A rare byte takes
+// its step through its position list instead and gets no bitset, so only the
+// few frequent values ever have one.
 //
 // On noise most bytes start a pair of bytes never seen before, and a bitset
 // of the pairs seen settles them as literals before any search (PairFilter).
@@ -42,7 +45,7 @@ constexpr std::size_t kFewCandidates = 128;
 // How far from p a rare byte is looked for, in dense data.
 constexpr std::size_t kAnchorReach = 8;
 // A byte value this rare in the ROM is handled by its position list, never
-// by a bitset (about a hundred in a window at most).
+// by a bitset (a hundred or so in a window, on average).
 constexpr std::size_t kRareValue = kFewCandidates * 4;
 // Few enough candidates to measure one by one, in the middle of bitset steps.
 constexpr double kListWorthy = 16;
@@ -87,8 +90,9 @@ std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
 }
 
 // The longest match among candidates offered oldest first: a later one can
-// only be strictly longer if it also matches at the best length so far,
-// which one byte tells, and nothing beats a match that reaches the end.
+// only be strictly longer if it also matches the bytes up to the best length
+// so far, which the last eight of them nearly always tell, and nothing beats a
+// match that reaches the end.
 class LongestOf {
  public:
   // Every candidate offered matches the first `known` bytes at p.
@@ -261,13 +265,6 @@ class MatchFinder {
   }
 
  private:
-  // Most listed candidates match fewer than eight bytes: one compare of eight
-  // bytes gives each its length without a branch per byte, and only those that
-  // match all eight go on to the careful scan.
-  // In dense data the byte at p starts hundreds of candidates, but one of the
-  // next few bytes is often rare. A match longer than that byte's offset holds
-  // it there, so its positions, that far back, are all the candidates that
-  // can be longer than the offset; when the best of them is, it is the answer.
   // The best match among the anchors, and a bound on the length of every
   // other candidate's match.
   struct Anchored {
@@ -275,6 +272,10 @@ class MatchFinder {
     std::size_t bound;
   };
 
+  // In dense data the byte at p starts hundreds of candidates, but one of the
+  // next few bytes is often rare. A match longer than that byte's offset holds
+  // it there, so its positions, that far back, are all the candidates that
+  // can be longer than the offset; when the best of them is, it is the answer.
   Anchored longest_anchored(std::size_t p, std::size_t start) {
     const std::size_t most = rom_.size() - p;
     const std::size_t reach = std::min(kAnchorReach, most);
@@ -290,7 +291,10 @@ class MatchFinder {
     return {longest_listed(p, anchors, offset, 0), offset};
   }
 
-  // Candidates are the listed positions less `back`.
+  // Most listed candidates match fewer than eight bytes: one compare of eight
+  // bytes gives each its length without a branch per byte, and once one
+  // matches all eight, the rest go through the careful scan. Candidates are
+  // the listed positions less `back`; each matches the first `known` bytes.
   Match longest_listed(std::size_t p, std::span<const std::uint16_t> candidates, std::size_t back,
                        std::size_t known) {
     std::size_t i = 0;
