@@ -53,6 +53,8 @@ constexpr double kListWorthy = 16;
 // over a long match cannot make it cost 17 words per byte of that match.
 constexpr std::size_t kMostSteps = 64;
 static_assert(kMostSteps <= 64, "bitset steps shift by less than a word");
+// ROMs shorter than this are searched without the pair filter.
+constexpr std::size_t kFilterWorthy = 512;
 // The window spans at most this many words of the position bitsets.
 constexpr std::size_t kWindowWords = WINDOW_SIZE / kWordBits + 1;
 
@@ -533,9 +535,10 @@ std::vector<std::uint8_t> compress_rom(Span rom) {
   std::vector<std::uint8_t> out;
   out.reserve(2 * rom.size());
   MatchFinder finder(rom);
-  auto filter = std::make_unique<PairFilter>(rom);
+  // The filter's 8 KiB only pay for themselves on ROMs of some size.
+  const auto filter = rom.size() >= kFilterWorthy ? std::make_unique<PairFilter>(rom) : nullptr;
   for (std::size_t p = 0; p < rom.size();) {
-    if (!filter->may_match(p)) {
+    if (filter && !filter->may_match(p)) {
       append_literal(out, rom[p]);
       ++p;
       continue;
