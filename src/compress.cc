@@ -211,28 +211,63 @@ class PositionSets {
   PositionSets(Span rom, const PositionLists& lists)
       : lists_(lists), words_(rom.size() / kWordBits + 2) {
     slot_.fill(kNone);
+    pair_slot_.fill(kNone);
+    index_.fill(kNoIndex);
   }
 
   const std::uint64_t* of(std::uint8_t value) {
     return slot_[value] != kNone ? at(slot_[value]) : make(value);
   }
 
+  // The bitset of the positions where `first` is followed by `second`, or
+  // null once more values than kPairValues have asked for pairs.
+  const std::uint64_t* of_pair(std::uint8_t first, std::uint8_t second) {
+    const std::size_t a = pair_index(first);
+    const std::size_t b = pair_index(second);
+    if (a == kNoIndex || b == kNoIndex) return nullptr;
+    std::uint16_t& slot = pair_slot_[a * kPairValues + b];
+    if (slot != kNone) return at(slot);
+    const std::uint64_t* one = of(first);
+    const std::uint64_t* two = of(second);
+    slot = made_++;
+    std::uint64_t* set = fresh(slot);
+    for (std::size_t w = 0; w + 1 < words_; ++w)
+      set[w] = one[w] & ((two[w] >> 1) | (two[w + 1] << (kWordBits - 1)));
+    set[words_ - 1] = 0;
+    return set;
+  }
+
  private:
-  static constexpr std::uint16_t kNone = 256;
+  static constexpr std::uint16_t kNone = 0xFFFF;
+  static constexpr std::size_t kNoIndex = 0xFF;
+  // Values that may have pair bitsets; ROMs of 4 KiB have at most seven
+  // values frequent enough to ask.
+  static constexpr std::size_t kPairValues = 16;
   // Made in chunks of a few values, so that data with few distinct bytes
   // asks for little memory.
   static constexpr std::size_t kPerChunk = 16;
+  static constexpr std::size_t kSlots = 256 + kPairValues * kPairValues;
 
   const std::uint64_t* make(std::uint8_t value) {
     const std::uint16_t slot = made_++;
-    std::unique_ptr<std::uint64_t[]>& chunk = chunks_[slot / kPerChunk];
-    if (!chunk) chunk = std::make_unique_for_overwrite<std::uint64_t[]>(kPerChunk * words_);
     slot_[value] = slot;
-    std::uint64_t* set = at(slot);
+    std::uint64_t* set = fresh(slot);
     std::fill_n(set, words_, 0);
     for (std::uint16_t i : lists_.all(value))
       set[i / kWordBits] |= std::uint64_t{1} << (i % kWordBits);
     return set;
+  }
+
+  std::size_t pair_index(std::uint8_t value) {
+    if (index_[value] == kNoIndex && indexed_ < kPairValues)
+      index_[value] = static_cast<std::uint8_t>(indexed_++);
+    return index_[value];
+  }
+
+  std::uint64_t* fresh(std::size_t slot) {
+    std::unique_ptr<std::uint64_t[]>& chunk = chunks_[slot / kPerChunk];
+    if (!chunk) chunk = std::make_unique_for_overwrite<std::uint64_t[]>(kPerChunk * words_);
+    return at(slot);
   }
 
   std::uint64_t* at(std::size_t slot) {
@@ -241,8 +276,11 @@ class PositionSets {
 
   const PositionLists& lists_;
   std::size_t words_;
-  std::array<std::unique_ptr<std::uint64_t[]>, 256 / kPerChunk> chunks_;
+  std::array<std::unique_ptr<std::uint64_t[]>, kSlots / kPerChunk> chunks_;
   std::array<std::uint16_t, 256> slot_;
+  std::array<std::uint16_t, kPairValues * kPairValues> pair_slot_;
+  std::array<std::uint8_t, 256> index_;
+  std::size_t indexed_ = 0;
   std::uint16_t made_ = 0;
 };
 
@@ -339,8 +377,12 @@ class MatchFinder {
       return longest_after_rare_step(p, start, next, 1);
     }
     // The copy of the first byte's candidates takes the first step too.
-    const std::uint64_t* second = sets_.of(next);
-    for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w] & shifted(second, w, 1);
+    if (const std::uint64_t* pair = rare(rom_[p]) ? nullptr : sets_.of_pair(rom_[p], next)) {
+      for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = pair[base_ + w];
+    } else {
+      const std::uint64_t* second = sets_.of(next);
+      for (std::size_t w = lo_; w <= hi_; ++w) set_[w] = first[base_ + w] & shifted(second, w, 1);
+    }
     mask_window(start, p);
     if (!trim()) return {1, oldest_in(first, start)};
 
@@ -357,6 +399,12 @@ class MatchFinder {
       expected *= share(byte);
       // One pass both takes the last step and lists what is left.
       if (expected <= kListWorthy) return longest_after_step(p, sets_.of(byte), k);
+      // Or the last two steps, on the bitset of the two bytes together.
+      if (k + 1 < most && !rare(rom_[p + k + 1]) &&
+          expected * share(rom_[p + k + 1]) <= kListWorthy) {
+        if (const std::uint64_t* pair = sets_.of_pair(byte, rom_[p + k + 1]))
+          return longest_after_pair_step(p, pair, k);
+      }
       const std::size_t oldest = lowest();
       const std::uint64_t dropped = narrow(sets_.of(byte), k);
       if (!trim()) return {k, oldest};
@@ -433,6 +481,18 @@ class MatchFinder {
             word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
     if (count == 0) return {k, lowest()};
     return longest_listed(p, std::span(listed_).first(count), 0, k + 1);
+  }
+
+  // The same for the members whose two bytes at j + k are those of `pair`;
+  // when there are none, the best match is shorter than k + 2.
+  Match longest_after_pair_step(std::size_t p, const std::uint64_t* pair, std::size_t k) {
+    std::size_t count = 0;
+    for (std::size_t w = lo_; w <= hi_; ++w)
+      for (std::uint64_t bits = set_[w] & shifted(pair, w, k); bits != 0; bits &= bits - 1)
+        listed_[count++] = static_cast<std::uint16_t>(
+            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
+    if (count == 0) return longest_after_step(p, sets_.of(rom_[p + k]), k);
+    return longest_listed(p, std::span(listed_).first(count), 0, k + 2);
   }
 
   // Keeps the candidates j whose byte at j + k is in `next`; returns the
