@@ -5,6 +5,7 @@
 # names. Each run starts from a scratch copy of fuzz/corpus/<target>, which
 # also holds the inputs of earlier findings, so those are replayed every time.
 set -euo pipefail
+trap 'echo "test-fuzz.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build="${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${VELMORA_FUZZ_SECONDS:-60}"

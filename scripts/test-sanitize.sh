@@ -3,6 +3,7 @@
 # (the "sanitize" preset: a dynamically linked binary). Any report fails the stage:
 # the runtimes stop at the first finding with a status no run of the tool uses.
 set -euo pipefail
+trap 'echo "test-sanitize.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build="${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}"
 cmake --preset sanitize -B "$build"

@@ -3,6 +3,7 @@
 # Wine: unit tests, the Windows-only tests and the end-to-end suite against
 # velmora.exe; then the ZIP package, unpacked and run in a fresh Wine prefix.
 set -euo pipefail
+trap 'echo "test-windows.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 source_dir="$PWD"
 build="${VELMORA_WINDOWS_BUILD_DIR:-build-windows}"
@@ -29,7 +30,11 @@ start_wine() {
   export WINEPREFIX
   prefixes+=("$WINEPREFIX")
   wineserver -p </dev/null >/dev/null 2>&1
-  wine wineboot -i </dev/null >/dev/null 2>&1
+  # A fresh prefix has once failed to boot here on the first try.
+  wine wineboot -i </dev/null >/dev/null 2>&1 || {
+    echo "wineboot failed in $WINEPREFIX; trying once more" >&2
+    wine wineboot -i </dev/null >/dev/null 2>&1
+  }
 }
 
 start_wine
