@@ -397,14 +397,15 @@ class MatchFinder {
       // A rare byte's own positions take the step; it gets no bitset.
       if (rare(byte)) return longest_after_rare_step(p, start, byte, k);
       expected *= share(byte);
-      // One pass both takes the last step and lists what is left.
-      if (expected <= kListWorthy) return longest_after_step(p, sets_.of(byte), k);
-      // Or the last two steps, on the bitset of the two bytes together.
-      if (k + 1 < most && !rare(rom_[p + k + 1]) &&
+      // The last two steps, on the bitset of the two bytes together, unless
+      // one step already leaves very few.
+      if (expected > kListWorthy / 4 && k + 1 < most && !rare(rom_[p + k + 1]) &&
           expected * share(rom_[p + k + 1]) <= kListWorthy) {
         if (const std::uint64_t* pair = sets_.of_pair(byte, rom_[p + k + 1]))
           return longest_after_pair_step(p, pair, k);
       }
+      // One pass both takes the last step and lists what is left.
+      if (expected <= kListWorthy) return longest_after_step(p, sets_.of(byte), k);
       const std::size_t oldest = lowest();
       const std::uint64_t dropped = narrow(sets_.of(byte), k);
       if (!trim()) return {k, oldest};
