@@ -388,15 +388,21 @@ struct NamedPipe {
   }
 };
 
+// Pipe names are machine-wide: this process's id in them keeps tests that run
+// side by side (or a retry) from finding a name already taken.
+std::wstring wide_id() { return std::to_wstring(::GetCurrentProcessId()); }
+std::string narrow_id() { return std::to_string(::GetCurrentProcessId()); }
+
 TEST(Win32PipeName, NamesOfPipesBehindStandardOutput) {
   struct Case {
     std::wstring name;
     std::string expected;
   };
   const Case cases[] = {
-      {L"msys-1888ae32e00d56aa-pty0-to-master", "\\msys-1888ae32e00d56aa-pty0-to-master"},
-      {L"cygwin-\u00e9-pty3-to-master", "\\cygwin-\xC3\xA9-pty3-to-master"},
-      {L"velmora-plain", "\\velmora-plain"},
+      {L"msys-" + wide_id() + L"-pty0-to-master", "\\msys-" + narrow_id() + "-pty0-to-master"},
+      {L"cygwin-\u00e9" + wide_id() + L"-pty3-to-master",
+       "\\cygwin-\xC3\xA9" + narrow_id() + "-pty3-to-master"},
+      {L"velmora-plain-" + wide_id(), "\\velmora-plain-" + narrow_id()},
   };
   SystemTerminal terminal;
   for (const Case& c : cases) {
@@ -426,12 +432,12 @@ TEST(Win32PipeName, StyledOutputToAnMsysPipe) {
     std::string expected;
   };
   const Case cases[] = {
-      {L"msys-1888ae32e00d56aa-pty0-to-master",
+      {L"msys-" + wide_id() + L"-pty0-to-master",
        "\x1b[0m\x1b[1m\x1b[31merror:\x1b[0m\x1b[0m x\n\x1b[0m"},
-      {L"cygwin-1888ae32e00d56aa-pty1-from-master",
+      {L"cygwin-" + wide_id() + L"-pty1-from-master",
        "\x1b[0m\x1b[1m\x1b[31merror:\x1b[0m\x1b[0m x\n\x1b[0m"},
-      {L"msys-1888ae32e00d56aa-to-master", "error: x\n"},  // no "-pty"
-      {L"velmora-pty0", "error: x\n"},                     // neither "msys-" nor "cygwin-"
+      {L"msys-" + wide_id() + L"-to-master", "error: x\n"},  // no "-pty"
+      {L"velmora-pty0-" + wide_id(), "error: x\n"},          // neither "msys-" nor "cygwin-"
   };
   cli::StyledText text;
   text.stream = StdStream::Error;
