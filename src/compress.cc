@@ -202,10 +202,11 @@ class PositionLists {
   std::array<std::uint16_t, 256> now_;
 };
 
-// For each byte value, the bitset of its positions, made the first time it
-// is asked for (noise never needs most of them) and packed in that order, so
-// that a fresh process touches as few memory pages as it can. A spare zero
-// word lets a 64-bit read at any bit offset stay inside.
+// For a byte value, or a pair of frequent ones, the bitset of the positions
+// holding it, made the first time it is asked for (most data needs few of
+// them) and packed in that order, so that a fresh process touches as few
+// memory pages as it can. A spare zero word lets a 64-bit read at any bit
+// offset stay inside.
 class PositionSets {
  public:
   PositionSets(Span rom, const PositionLists& lists)
