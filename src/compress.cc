@@ -440,12 +440,19 @@ class MatchFinder {
   // The longest match among the members of the set, which all match `known`
   // bytes.
   Match longest_in_set(std::size_t p, std::size_t known) {
+    return longest_listed(p, std::span(listed_).first(list_members()), 0, known);
+  }
+
+  // Lists the members of the set, only those that `bits`, read k bits on,
+  // also holds when it is given; returns how many.
+  std::size_t list_members(const std::uint64_t* bits = nullptr, std::size_t k = 0) {
     std::size_t count = 0;
     for (std::size_t w = lo_; w <= hi_; ++w)
-      for (std::uint64_t bits = set_[w]; bits != 0; bits &= bits - 1)
+      for (std::uint64_t word = bits != nullptr ? set_[w] & shifted(bits, w, k) : set_[w];
+           word != 0; word &= word - 1)
         listed_[count++] = static_cast<std::uint16_t>(
-            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
-    return longest_listed(p, std::span(listed_).first(count), 0, known);
+            word_start(w) + static_cast<std::size_t>(std::countr_zero(word)));
+    return count;
   }
 
   // Clears the bits of the set's end words that fall outside the window.
@@ -476,11 +483,7 @@ class MatchFinder {
   // The longest match among the members of the set whose byte at j + k is in
   // `next`; they all match k + 1 bytes.
   Match longest_after_step(std::size_t p, const std::uint64_t* next, std::size_t k) {
-    std::size_t count = 0;
-    for (std::size_t w = lo_; w <= hi_; ++w)
-      for (std::uint64_t bits = set_[w] & shifted(next, w, k); bits != 0; bits &= bits - 1)
-        listed_[count++] = static_cast<std::uint16_t>(
-            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
+    const std::size_t count = list_members(next, k);
     if (count == 0) return {k, lowest()};
     return longest_listed(p, std::span(listed_).first(count), 0, k + 1);
   }
@@ -488,11 +491,7 @@ class MatchFinder {
   // The same for the members whose two bytes at j + k are those of `pair`;
   // when there are none, the best match is shorter than k + 2.
   Match longest_after_pair_step(std::size_t p, const std::uint64_t* pair, std::size_t k) {
-    std::size_t count = 0;
-    for (std::size_t w = lo_; w <= hi_; ++w)
-      for (std::uint64_t bits = set_[w] & shifted(pair, w, k); bits != 0; bits &= bits - 1)
-        listed_[count++] = static_cast<std::uint16_t>(
-            word_start(w) + static_cast<std::size_t>(std::countr_zero(bits)));
+    const std::size_t count = list_members(pair, k);
     if (count == 0) return longest_after_step(p, sets_.of(rom_[p + k]), k);
     return longest_listed(p, std::span(listed_).first(count), 0, k + 2);
   }
