@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "internal_fault.h"
-#include "os.h"
 #include "quote_text.h"
 
 namespace velmora {
@@ -62,25 +60,21 @@ static_assert(kKindNames.size() == static_cast<std::size_t>(IoErrorKind::Uncateg
 
 std::string_view kind_name(IoErrorKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 
-IoErrorKind IoError::kind() const { return code_ ? os::classify_error(*code_) : kind_; }
-
-std::optional<std::int32_t> IoError::os_code() const { return code_; }
-
 std::string IoError::render() const {
   std::string out;
   if (code_) {
     out += "Os { code: ";
     out += std::to_string(*code_);
     out += ", kind: ";
-    out += kind_name(kind());
+    out += kind_name(kind_);
     out += ", message: ";
-    out += quote_text(os::describe_error(*code_));
+    out += quote_text(*message_);
     out += " }";
-  } else if (message_ != nullptr) {
+  } else if (message_) {
     out += "Error { kind: ";
     out += kind_name(kind_);
     out += ", message: ";
-    out += quote_text(message_);
+    out += quote_text(*message_);
     out += " }";
   } else {
     out += "Kind(";

@@ -59,38 +59,38 @@ enum class IoErrorKind : std::uint8_t {
 // The kind's name exactly as it is shown to the user ("InvalidData").
 std::string_view kind_name(IoErrorKind kind);
 
-// One of three forms: an operating-system error code (its kind derived from
-// the code), a bare kind, or a kind with a fixed message in static storage.
+// One of three forms: an operating-system error code with the kind and the
+// description the host gave it when the call failed, a bare kind, or a kind
+// with a fixed message. A plain value: rendering it asks nobody.
 class IoError {
  public:
-  static IoError from_os(std::int32_t code) { return IoError(code); }
-  static IoError from_kind(IoErrorKind kind) { return IoError(kind, nullptr); }
-  static IoError with_message(IoErrorKind kind, const char* message) {
-    return IoError(kind, message);
+  static IoError from_os(std::int32_t code, IoErrorKind kind, std::string description) {
+    return IoError(code, kind, std::move(description));
+  }
+  static IoError from_kind(IoErrorKind kind) { return IoError(std::nullopt, kind, std::nullopt); }
+  static IoError with_message(IoErrorKind kind, std::string message) {
+    return IoError(std::nullopt, kind, std::move(message));
   }
 
-  IoErrorKind kind() const;
-  std::optional<std::int32_t> os_code() const;
-  // The message of the kind-with-message form, else null.
-  const char* message() const { return message_; }
+  IoErrorKind kind() const { return kind_; }
+  std::optional<std::int32_t> os_code() const { return code_; }
+  // The host's description of the code, or the fixed message; nullopt for a
+  // bare kind.
+  const std::optional<std::string>& message() const { return message_; }
 
   // The text after "Error: " in the failure line, for example
   // Os { code: 2, kind: NotFound, message: "No such file or directory" }.
   std::string render() const;
 
-  friend bool operator==(const IoError& a, const IoError& b) {
-    return a.code_ == b.code_ && a.kind_ == b.kind_ &&
-           std::string_view(a.message_ ? a.message_ : "") ==
-               std::string_view(b.message_ ? b.message_ : "");
-  }
+  friend bool operator==(const IoError&, const IoError&) = default;
 
  private:
-  explicit IoError(std::int32_t code) : code_(code) {}
-  IoError(IoErrorKind kind, const char* message) : kind_(kind), message_(message) {}
+  IoError(std::optional<std::int32_t> code, IoErrorKind kind, std::optional<std::string> message)
+      : code_(code), kind_(kind), message_(std::move(message)) {}
 
   std::optional<std::int32_t> code_;
-  IoErrorKind kind_ = IoErrorKind::Uncategorized;
-  const char* message_ = nullptr;
+  IoErrorKind kind_;
+  std::optional<std::string> message_;
 };
 
 // A value or the IoError that prevented it.

@@ -1,3 +1,5 @@
+// The failure values and their renderings; all three forms are plain values
+// that render without asking the host anything.
 #include "io_error.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +9,6 @@
 #include <iterator>
 #include <limits>
 #include <string>
-
-#include "os.h"
-#include "quote_text.h"
 
 namespace velmora {
 namespace {
@@ -69,7 +68,7 @@ TEST(IoErrorTest, BareKindRendersAsTuple) {
   EXPECT_EQ(error.render(), "Kind(InvalidData)");
   EXPECT_EQ(error.kind(), IoErrorKind::InvalidData);
   EXPECT_EQ(error.os_code(), std::nullopt);
-  EXPECT_EQ(error.message(), nullptr);
+  EXPECT_EQ(error.message(), std::nullopt);
 }
 
 TEST(IoErrorTest, KindWithMessageRendersAsStructWithQuotedMessage) {
@@ -81,42 +80,54 @@ TEST(IoErrorTest, KindWithMessageRendersAsStructWithQuotedMessage) {
 
   EXPECT_EQ(IoError::with_message(IoErrorKind::Other, "a \"b\"\n").render(),
             R"(Error { kind: Other, message: "a \"b\"\n" })");
+  EXPECT_EQ(IoError::with_message(IoErrorKind::Other, "").render(),
+            R"(Error { kind: Other, message: "" })");
 }
 
-// Code 2 is "file not found" both as an errno value and as a Windows error
-// code; the description is the host's own.
-TEST(IoErrorTest, OsErrorRendersCodeKindAndHostDescription) {
-  IoError error = IoError::from_os(2);
-  EXPECT_EQ(error.kind(), IoErrorKind::NotFound);
-  EXPECT_EQ(error.os_code(), 2);
-  std::string expected = "Os { code: 2, kind: NotFound, message: ";
-  expected += quote_text(os::describe_error(2));
-  expected += " }";
-  EXPECT_EQ(error.render(), expected);
-}
-
-TEST(IoErrorTest, NegativeOsCodesKeepTheirSign) {
-  for (std::int32_t code : {-1, std::numeric_limits<std::int32_t>::min()}) {
-    IoError error = IoError::from_os(code);
-    std::string expected = "Os { code: ";
-    expected += std::to_string(code);
-    expected += ", kind: Uncategorized, message: ";
-    expected += quote_text(os::describe_error(code));
-    expected += " }";
-    EXPECT_EQ(error.render(), expected);
+// The kind and the description are the ones the host gave when the call
+// failed; rendering neither looks the code up again nor classifies it.
+TEST(IoErrorTest, OsErrorRendersCodeKindAndDescriptionItWasGiven) {
+  struct Case {
+    std::int32_t code;
+    IoErrorKind kind;
+    const char* description;
+    const char* rendering;
+  };
+  const Case cases[] = {
+      {2, IoErrorKind::NotFound, "No such file or directory",
+       R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })"},
+      {3, IoErrorKind::NotFound, "Path not found.",
+       R"(Os { code: 3, kind: NotFound, message: "Path not found." })"},
+      {5, IoErrorKind::Uncategorized, "say \"no\"\t",
+       R"(Os { code: 5, kind: Uncategorized, message: "say \"no\"\t" })"},
+      {-1, IoErrorKind::Uncategorized, "", R"(Os { code: -1, kind: Uncategorized, message: "" })"},
+      {std::numeric_limits<std::int32_t>::min(), IoErrorKind::Other, "x",
+       R"(Os { code: -2147483648, kind: Other, message: "x" })"},
+  };
+  for (const Case& c : cases) {
+    IoError error = IoError::from_os(c.code, c.kind, c.description);
+    EXPECT_EQ(error.render(), c.rendering) << c.code;
+    EXPECT_EQ(error.kind(), c.kind) << c.code;
+    EXPECT_EQ(error.os_code(), c.code);
+    EXPECT_EQ(error.message(), c.description);
   }
-  EXPECT_EQ(IoError::from_os(std::numeric_limits<std::int32_t>::min()).render().substr(0, 23),
-            "Os { code: -2147483648,");
 }
 
-TEST(IoErrorTest, EqualityComparesFormsAndMessageTexts) {
+TEST(IoErrorTest, EqualityComparesFormsAndTexts) {
   std::string copy = "failed to write whole buffer";
   EXPECT_EQ(IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer"),
-            IoError::with_message(IoErrorKind::WriteZero, copy.c_str()));
+            IoError::with_message(IoErrorKind::WriteZero, copy));
   EXPECT_FALSE(IoError::from_kind(IoErrorKind::WriteZero) ==
                IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer"));
-  EXPECT_FALSE(IoError::from_os(2) == IoError::from_kind(IoErrorKind::NotFound));
-  EXPECT_EQ(IoError::from_os(2), IoError::from_os(2));
+  EXPECT_FALSE(IoError::with_message(IoErrorKind::Other, "") ==
+               IoError::from_kind(IoErrorKind::Other));
+  IoError not_found = IoError::from_os(2, IoErrorKind::NotFound, "No such file or directory");
+  EXPECT_EQ(not_found, IoError::from_os(2, IoErrorKind::NotFound, "No such file or directory"));
+  EXPECT_FALSE(not_found == IoError::from_os(2, IoErrorKind::NotFound, "File not found."));
+  EXPECT_FALSE(not_found ==
+               IoError::from_os(3, IoErrorKind::NotFound, "No such file or directory"));
+  EXPECT_FALSE(not_found ==
+               IoError::with_message(IoErrorKind::NotFound, "No such file or directory"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The entry point and the conversion driver: command line, names, read,
-// compress, assemble, write; the one place that reports a failure.
+// convert, write; the one place that reports a failure.
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "cli/args.h"
-#include "compress.h"
+#include "conversion.h"
 #include "internal_fault.h"
 #include "io_error.h"
 #include "names.h"
@@ -15,14 +15,13 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t MAX_ROM_SIZE = 4096;
 // One byte more than a ROM may hold is enough to refuse it, so an endless or
 // huge input (/dev/zero, a pipe) is never read further than this.
 constexpr std::size_t kReadLimit = MAX_ROM_SIZE + 1;
 
 // The buffer is sized once from what the file system reports, so an ordinary
 // file is read without regrowing; without a length it grows to the limit.
-std::size_t initial_capacity(os::File& file) {
+std::size_t initial_capacity(File& file) {
   std::optional<std::uint64_t> length = file.length();
   std::optional<std::uint64_t> position = file.position();
   if (!length || !position || *position > *length) return kReadLimit;
@@ -30,7 +29,7 @@ std::size_t initial_capacity(os::File& file) {
   return remaining < MAX_ROM_SIZE ? static_cast<std::size_t>(remaining) + 1 : kReadLimit;
 }
 
-Result<std::vector<std::uint8_t>> read_rom(os::File& file) {
+Result<std::vector<std::uint8_t>> read_rom(File& file) {
   std::vector<std::uint8_t> image(initial_capacity(file));
   std::size_t filled = 0;
   while (filled < kReadLimit) {
@@ -46,21 +45,22 @@ Result<std::vector<std::uint8_t>> read_rom(os::File& file) {
     filled += got.value();
   }
   image.resize(filled);
-  if (image.size() > MAX_ROM_SIZE) return IoError::from_kind(IoErrorKind::InvalidData);
   return image;
 }
 
-Status run(const Options& options, os::FileSystem& fs) {
+Status run(const Options& options, FileSystem& fs) {
   ResolvedNames names = resolve_names(options);
   // The ROM stays open until the output is written and closed, so that an
   // output path naming the ROM itself replaces it only after it was read.
-  Result<std::unique_ptr<os::File>> rom_file = fs.open_for_reading(options.file);
+  Result<std::unique_ptr<File>> rom_file = fs.open_for_reading(options.file);
   if (!rom_file.ok()) return rom_file.error();
   Result<std::vector<std::uint8_t>> rom = read_rom(*rom_file.value());
   if (!rom.ok()) return rom.error();
-  VariableFile file = assemble_variable_file(options.calc, options.folder, names.variable_name,
-                                             compress_rom(std::exchange(rom.value(), {})));
-  return write_variable_file(fs, file, names.output_path);
+  // Handed over, so the image is released as soon as the link file is built.
+  Result<VariableFile> file = convert_rom(options.calc, options.folder, names.variable_name,
+                                          std::exchange(rom.value(), {}));
+  if (!file.ok()) return file.error();
+  return write_variable_file(fs, file.value(), names.output_path);
 }
 
 // Standard error is unbuffered: each piece goes out as it is ready, and the

@@ -13,7 +13,7 @@
 namespace velmora::os {
 namespace {
 
-IoError last_error() { return IoError::from_os(errno); }
+IoError last_error() { return error_from_code(errno); }
 
 class PosixFile final : public File {
  public:

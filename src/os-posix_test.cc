@@ -41,11 +41,13 @@ TEST(PosixClassifyErrorTest, MapsErrnoValuesToKinds) {
   }
 }
 
-TEST(PosixIoErrorTest, RendersTheErrnoDescription) {
-  EXPECT_EQ(IoError::from_os(ENOENT).render(),
+TEST(PosixIoErrorTest, ErrorFromCodeTakesTheKindAndTheErrnoDescription) {
+  EXPECT_EQ(os::error_from_code(ENOENT).render(),
             R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
-  EXPECT_EQ(IoError::from_os(EACCES).render(),
+  EXPECT_EQ(os::error_from_code(EACCES).render(),
             R"(Os { code: 13, kind: PermissionDenied, message: "Permission denied" })");
+  EXPECT_EQ(os::error_from_code(-1).render(),
+            R"(Os { code: -1, kind: Uncategorized, message: "Unknown error -1" })");
 }
 
 TEST(PosixIoErrorTest, OpeningAMissingFileGivesNotFound) {

@@ -92,7 +92,7 @@ std::wstring to_utf16(std::string_view text) {
 
 // --- Errors -----------------------------------------------------------------
 
-IoError last_error() { return IoError::from_os(static_cast<std::int32_t>(::GetLastError())); }
+IoError last_error() { return error_from_code(static_cast<std::int32_t>(::GetLastError())); }
 
 // The White_Space characters of the Basic Multilingual Plane.
 bool is_white_space(wchar_t unit) {

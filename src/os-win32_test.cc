@@ -287,6 +287,7 @@ TEST_F(Win32Files, OpenFailuresCarryTheSystemCode) {
     ASSERT_FALSE(file.ok()) << c.path;
     EXPECT_EQ(file.error().os_code(), c.code) << c.path;
     EXPECT_EQ(file.error().kind(), c.kind) << c.path;
+    EXPECT_EQ(file.error().message(), describe_error(c.code)) << c.path;
   }
 }
 

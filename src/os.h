@@ -1,8 +1,8 @@
 // The one interface between the tool and the operating system: files, the
 // standard streams, the console, the command line and process exit.
 // os-posix.cc and os-win32.cc implement it; nothing else includes a system
-// header. FileSystem and Terminal are interfaces so that tests can replace
-// the disk and the console.
+// header. The file interfaces are in file_system.h; Terminal is an interface
+// so that tests can replace the console.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_system.h"
 #include "io_error.h"
 
 namespace velmora::os {
@@ -25,27 +26,11 @@ IoErrorKind classify_error(std::int32_t code);
 // The host's description of an error code ("No such file or directory").
 std::string describe_error(std::int32_t code);
 
-// An open file; the destructor closes it. Each call is one system request:
-// retrying interrupted calls and completing partial writes is the caller's job.
-class File {
- public:
-  virtual ~File() = default;
-  virtual Result<std::size_t> read(std::span<std::uint8_t> buffer) = 0;
-  virtual Result<std::size_t> write(std::span<const std::uint8_t> bytes) = 0;
-  // The length the file system reports, and the current position; nullopt
-  // when the host cannot tell (a pipe, a character device).
-  virtual std::optional<std::uint64_t> length() = 0;
-  virtual std::optional<std::uint64_t> position() = 0;
-};
-
-class FileSystem {
- public:
-  virtual ~FileSystem() = default;
-  // Opens an existing file for reading; others may read, write and delete it.
-  virtual Result<std::unique_ptr<File>> open_for_reading(const std::string& path) = 0;
-  // Opens for writing, creating the file or truncating it, with the same sharing.
-  virtual Result<std::unique_ptr<File>> create_or_truncate(const std::string& path) = 0;
-};
+// The failure value of a host error code, its kind and description taken
+// from the host at the moment the call failed.
+inline IoError error_from_code(std::int32_t code) {
+  return IoError::from_os(code, classify_error(code), describe_error(code));
+}
 
 // The host's own files.
 class SystemFileSystem final : public FileSystem {

@@ -32,7 +32,7 @@ std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
 }
 
 // Hands the piece to the file until all of it is accepted.
-Status write_whole(os::File& file, std::span<const std::uint8_t> piece) {
+Status write_whole(File& file, std::span<const std::uint8_t> piece) {
   while (!piece.empty()) {
     Result<std::size_t> written = file.write(piece);
     if (!written.ok()) {
@@ -80,8 +80,17 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
   return file;
 }
 
-Status write_variable_file(os::FileSystem& fs, const VariableFile& file, const std::string& path) {
-  Result<std::unique_ptr<os::File>> output = fs.create_or_truncate(path);
+std::vector<std::uint8_t> link_file_bytes(const VariableFile& file) {
+  std::vector<std::uint8_t> bytes(file.header.begin(), file.header.end());
+  bytes.insert(bytes.end(), file.data.begin(), file.data.end());
+  bytes.insert(bytes.end(), VARIABLE_TRAILER.begin(), VARIABLE_TRAILER.end());
+  bytes.push_back(static_cast<std::uint8_t>(file.checksum));
+  bytes.push_back(static_cast<std::uint8_t>(file.checksum >> 8));
+  return bytes;
+}
+
+Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::string& path) {
+  Result<std::unique_ptr<File>> output = fs.create_or_truncate(path);
   if (!output.ok()) return output.error();
   std::array<std::uint8_t, 2> checksum{};
   put_le16(checksum.data(), file.checksum);

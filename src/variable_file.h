@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "file_system.h"
 #include "io_error.h"
-#include "os.h"
 
 namespace velmora {
 
@@ -30,7 +30,10 @@ std::string_view model_signature(Calculator calc);
 VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
                                     std::string_view variable_name, std::vector<std::uint8_t> data);
 
+// The whole file as it is written: header, data, trailer, checksum.
+std::vector<std::uint8_t> link_file_bytes(const VariableFile& file);
+
 // Creates or truncates the file at `path` and writes the pieces, each whole.
-Status write_variable_file(os::FileSystem& fs, const VariableFile& file, const std::string& path);
+Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::string& path);
 
 }  // namespace velmora

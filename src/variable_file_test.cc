@@ -13,15 +13,6 @@ using testing_support::MemoryFileSystem;
 using testing_support::WriteStep;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes file_bytes(const VariableFile& file) {
-  Bytes out(file.header.begin(), file.header.end());
-  out.insert(out.end(), file.data.begin(), file.data.end());
-  out.insert(out.end(), VARIABLE_TRAILER.begin(), VARIABLE_TRAILER.end());
-  out.push_back(static_cast<std::uint8_t>(file.checksum));
-  out.push_back(static_cast<std::uint8_t>(file.checksum >> 8));
-  return out;
-}
-
 Bytes from_hex(std::string_view hex) {
   Bytes out;
   for (std::size_t i = 0; i + 1 < hex.size();) {
@@ -48,18 +39,19 @@ Bytes worked_example() {
 TEST(AssembleVariableFile, WorkedExampleForEveryModel) {
   Bytes expected = worked_example();
   ASSERT_EQ(expected.size(), 103u);
-  EXPECT_EQ(file_bytes(
+  EXPECT_EQ(link_file_bytes(
                 assemble_variable_file(Calculator::Ti89, "main", "game", {0x61, 0xFF, 0x05, 0x00})),
             expected);
   std::string_view ti92p = "**TI92P*";
   std::copy(ti92p.begin(), ti92p.end(), expected.begin());
   for (Calculator calc : {Calculator::Ti92p, Calculator::V200})
-    EXPECT_EQ(file_bytes(assemble_variable_file(calc, "main", "game", {0x61, 0xFF, 0x05, 0x00})),
-              expected);
+    EXPECT_EQ(
+        link_file_bytes(assemble_variable_file(calc, "main", "game", {0x61, 0xFF, 0x05, 0x00})),
+        expected);
 }
 
 TEST(AssembleVariableFile, EmptyStreamGivesNinetyNineBytes) {
-  Bytes bytes = file_bytes(assemble_variable_file(Calculator::Ti89, "main", "x", {}));
+  Bytes bytes = link_file_bytes(assemble_variable_file(Calculator::Ti89, "main", "x", {}));
   ASSERT_EQ(bytes.size(), 99u);
   EXPECT_EQ(Bytes(bytes.begin() + 76, bytes.begin() + 80), from_hex("63000000"));
   EXPECT_EQ(Bytes(bytes.begin() + 86, bytes.end()), from_hex("0009 010000 0063683800F8 0502"));
@@ -68,7 +60,7 @@ TEST(AssembleVariableFile, EmptyStreamGivesNinetyNineBytes) {
 TEST(AssembleVariableFile, LargestStreamKeepsSizesAndWrapsChecksum) {
   Bytes stream(8192, 0xFF);
   VariableFile file = assemble_variable_file(Calculator::Ti89, "folder12", "name5678", stream);
-  Bytes bytes = file_bytes(file);
+  Bytes bytes = link_file_bytes(file);
   ASSERT_EQ(bytes.size(), 8291u);
   EXPECT_EQ(Bytes(bytes.begin() + 76, bytes.begin() + 80), from_hex("63200000"));
   EXPECT_EQ(Bytes(bytes.begin() + 86, bytes.begin() + 88), from_hex("2009"));  // big-endian

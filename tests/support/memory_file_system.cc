@@ -6,7 +6,7 @@
 namespace velmora::testing_support {
 namespace {
 
-class MemoryFile final : public os::File {
+class MemoryFile final : public File {
  public:
   MemoryFile(MemoryFileSystem& fs, std::vector<std::uint8_t>& bytes) : fs_(fs), bytes_(bytes) {
     ++fs_.open_files;
@@ -44,17 +44,17 @@ class MemoryFile final : public os::File {
 
 }  // namespace
 
-Result<std::unique_ptr<os::File>> MemoryFileSystem::open_for_reading(const std::string& path) {
+Result<std::unique_ptr<File>> MemoryFileSystem::open_for_reading(const std::string& path) {
   auto found = files.find(path);
   if (found == files.end()) return IoError::from_kind(IoErrorKind::NotFound);
-  return std::unique_ptr<os::File>(std::make_unique<MemoryFile>(*this, found->second));
+  return std::unique_ptr<File>(std::make_unique<MemoryFile>(*this, found->second));
 }
 
-Result<std::unique_ptr<os::File>> MemoryFileSystem::create_or_truncate(const std::string& path) {
+Result<std::unique_ptr<File>> MemoryFileSystem::create_or_truncate(const std::string& path) {
   if (create_error) return *create_error;
   std::vector<std::uint8_t>& bytes = files[path];
   bytes.clear();
-  return std::unique_ptr<os::File>(std::make_unique<MemoryFile>(*this, bytes));
+  return std::unique_ptr<File>(std::make_unique<MemoryFile>(*this, bytes));
 }
 
 }  // namespace velmora::testing_support

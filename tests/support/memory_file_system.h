@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "os.h"
+#include "file_system.h"
 
 namespace velmora::testing_support {
 
@@ -22,7 +22,7 @@ struct WriteStep {
   static WriteStep fail(IoError error) { return {0, error}; }
 };
 
-class MemoryFileSystem final : public os::FileSystem {
+class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
   // Consumed one per write request; when empty, every request is accepted whole.
@@ -31,8 +31,8 @@ class MemoryFileSystem final : public os::FileSystem {
   std::size_t write_requests = 0;
   std::size_t open_files = 0;
 
-  Result<std::unique_ptr<os::File>> open_for_reading(const std::string& path) override;
-  Result<std::unique_ptr<os::File>> create_or_truncate(const std::string& path) override;
+  Result<std::unique_ptr<File>> open_for_reading(const std::string& path) override;
+  Result<std::unique_ptr<File>> create_or_truncate(const std::string& path) override;
 };
 
 }  // namespace velmora::testing_support
