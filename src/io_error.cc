@@ -62,19 +62,19 @@ std::string_view kind_name(IoErrorKind kind) { return kKindNames[static_cast<std
 
 std::string IoError::render() const {
   std::string out;
-  if (code_) {
+  if (form_ == Form::Os) {
     out += "Os { code: ";
-    out += std::to_string(*code_);
+    out += std::to_string(code_);
     out += ", kind: ";
     out += kind_name(kind_);
     out += ", message: ";
-    out += quote_text(*message_);
+    out += quote_text(message_);
     out += " }";
-  } else if (message_) {
+  } else if (form_ == Form::Message) {
     out += "Error { kind: ";
     out += kind_name(kind_);
     out += ", message: ";
-    out += quote_text(*message_);
+    out += quote_text(message_);
     out += " }";
   } else {
     out += "Kind(";

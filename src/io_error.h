@@ -65,18 +65,20 @@ std::string_view kind_name(IoErrorKind kind);
 class IoError {
  public:
   static IoError from_os(std::int32_t code, IoErrorKind kind, std::string description) {
-    return IoError(code, kind, std::move(description));
+    return IoError(Form::Os, code, kind, std::move(description));
   }
-  static IoError from_kind(IoErrorKind kind) { return IoError(std::nullopt, kind, std::nullopt); }
+  static IoError from_kind(IoErrorKind kind) { return IoError(Form::Kind, 0, kind, {}); }
   static IoError with_message(IoErrorKind kind, std::string message) {
-    return IoError(std::nullopt, kind, std::move(message));
+    return IoError(Form::Message, 0, kind, std::move(message));
   }
 
   IoErrorKind kind() const { return kind_; }
-  std::optional<std::int32_t> os_code() const { return code_; }
-  // The host's description of the code, or the fixed message; nullopt for a
+  std::optional<std::int32_t> os_code() const {
+    return form_ == Form::Os ? std::optional(code_) : std::nullopt;
+  }
+  // The host's description of the code, or the fixed message; empty for a
   // bare kind.
-  const std::optional<std::string>& message() const { return message_; }
+  const std::string& message() const { return message_; }
 
   // The text after "Error: " in the failure line, for example
   // Os { code: 2, kind: NotFound, message: "No such file or directory" }.
@@ -85,12 +87,15 @@ class IoError {
   friend bool operator==(const IoError&, const IoError&) = default;
 
  private:
-  IoError(std::optional<std::int32_t> code, IoErrorKind kind, std::optional<std::string> message)
-      : code_(code), kind_(kind), message_(std::move(message)) {}
+  enum class Form : std::uint8_t { Os, Kind, Message };
 
-  std::optional<std::int32_t> code_;
+  IoError(Form form, std::int32_t code, IoErrorKind kind, std::string message)
+      : form_(form), code_(code), kind_(kind), message_(std::move(message)) {}
+
+  Form form_;
+  std::int32_t code_;
   IoErrorKind kind_;
-  std::optional<std::string> message_;
+  std::string message_;
 };
 
 // A value or the IoError that prevented it.

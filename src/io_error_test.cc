@@ -68,7 +68,7 @@ TEST(IoErrorTest, BareKindRendersAsTuple) {
   EXPECT_EQ(error.render(), "Kind(InvalidData)");
   EXPECT_EQ(error.kind(), IoErrorKind::InvalidData);
   EXPECT_EQ(error.os_code(), std::nullopt);
-  EXPECT_EQ(error.message(), std::nullopt);
+  EXPECT_EQ(error.message(), "");
 }
 
 TEST(IoErrorTest, KindWithMessageRendersAsStructWithQuotedMessage) {
