@@ -27,6 +27,11 @@ void put_le32(std::uint8_t* at, std::uint32_t value) {
   put_le16(at + 2, value >> 16);
 }
 
+void put_name_field(std::uint8_t* at, std::string_view text) {
+  NameField field = name_field(text);
+  std::copy(field.begin(), field.end(), at);
+}
+
 std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
   return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0});
 }
@@ -60,10 +65,10 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
   std::string_view signature = model_signature(calc);
   std::copy(signature.begin(), signature.end(), h);
   h[8] = 0x01;
-  std::ranges::copy(name_field(folder), h + kFolderOffset);
+  put_name_field(h + kFolderOffset, folder);
   put_le16(h + 58, 1);   // entry count
   put_le32(h + 60, 82);  // offset of the data section
-  std::ranges::copy(name_field(variable_name), h + kVariableNameOffset);
+  put_name_field(h + kVariableNameOffset, variable_name);
   h[72] = 0x1C;  // type id: user-defined kind, named by the trailer's "ch8"
   put_le32(h + 76, static_cast<std::uint32_t>(data.size() + kFixedBytes));
   h[80] = 0xA5;

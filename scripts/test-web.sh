@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The web page: velmora.html built with emscripten (cmake --preset web), the
+# WebAssembly module's Node tests against the native binary, and the page's
+# tests in headless Chromium opened from disk.
+set -euo pipefail
+trap 'echo "test-web.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+cd "$(dirname "$0")/.."
+native_build="${VELMORA_BUILD_DIR:-build-test}"
+
+if [ ! -d web/node_modules ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix web --ignore-scripts --no-audit --no-fund
+fi
+
+# The tests compare with the command line's own files.
+cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
+cmake --build "$native_build" -j"$(nproc)" --target velmora
+
+cmake --preset web
+cmake --build build-web -j"$(nproc)"
+echo "velmora.html: $(stat -c %s build-web/velmora.html) bytes"
+
+VELMORA_BIN="$PWD/$native_build/src/velmora" VELMORA_PAGE="$PWD/build-web/velmora.html" \
+  VELMORA_WEB_MODULE="$PWD/build-web/velmora.js" node --test web/tests/ </dev/null

@@ -1,0 +1,41 @@
+# Writes velmora.html: the page template with its style and its three scripts
+# (the ZIP library, the WebAssembly module, the page's own) put inline.
+# Run as cmake -DVERSION=... -DSOURCE_DIR=... -DFFLATE=... -DMODULE=...
+# -DOUTPUT=... -P assemble_page.cmake.
+file(READ ${SOURCE_DIR}/velmora.html.in page)
+file(READ ${SOURCE_DIR}/velmora.css style)
+foreach(part fflate module script)
+  if(part STREQUAL fflate)
+    file(READ ${FFLATE} text)
+  elseif(part STREQUAL module)
+    file(READ ${MODULE} text)
+  else()
+    file(READ ${SOURCE_DIR}/velmora.js text)
+  endif()
+  # Inside a <script> element these would end it early or change how the
+  # browser reads the rest.
+  string(TOLOWER "${text}" lower)
+  foreach(forbidden "</script" "<!--" "<script")
+    string(FIND "${lower}" "${forbidden}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "The ${part} script holds \"${forbidden}\" and cannot be put inline")
+    endif()
+  endforeach()
+  set(${part} "${text}")
+endforeach()
+
+# Each marker stands once in the template, in this order, and is replaced by
+# its text.
+foreach(marker VERSION style fflate module script)
+  set(placeholder "@velmora_${marker}@")
+  string(FIND "${page}" "${placeholder}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "velmora.html.in has no ${placeholder}")
+  endif()
+  string(LENGTH "${placeholder}" length)
+  string(SUBSTRING "${page}" 0 ${at} before)
+  math(EXPR after_start "${at} + ${length}")
+  string(SUBSTRING "${page}" ${after_start} -1 after)
+  set(page "${before}${${marker}}${after}")
+endforeach()
+file(WRITE ${OUTPUT} "${page}")

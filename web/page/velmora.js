@@ -1,0 +1,143 @@
+// The page's behaviour: reads the chosen or dropped ROMs, converts each with
+// the WebAssembly module as the command line would, and offers each link
+// file, and all of them in one ZIP, as downloads. Nothing is sent anywhere.
+"use strict";
+
+(function () {
+  const form = document.getElementById("options");
+  const romsInput = document.getElementById("roms");
+  const calcSelect = document.getElementById("calc");
+  const folderInput = document.getElementById("folder");
+  const varNameInput = document.getElementById("var-name");
+  const status = document.getElementById("status");
+  const results = document.getElementById("results");
+  const saveAll = document.getElementById("save-all");
+
+  let converter = null;
+  let roms = [];      // { name, bytes } of the ROMs last chosen or dropped
+  let urls = [];      // object URLs of the current downloads, freed on the next run
+  let run = 0;        // a newer conversion makes an unfinished older one moot
+
+  const decoder = new TextDecoder();
+
+  function plural(count, one, many) {
+    return count + " " + (count === 1 ? one : many);
+  }
+
+  function downloadUrl(bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    urls.push(url);
+    return url;
+  }
+
+  // The ZIP keeps every file even when two ROMs give the same name.
+  function zipEntryName(name, taken) {
+    let candidate = name;
+    const dot = name.lastIndexOf(".");
+    for (let n = 2; taken.has(candidate); ++n)
+      candidate = name.slice(0, dot) + " (" + n + ")" + name.slice(dot);
+    taken.add(candidate);
+    return candidate;
+  }
+
+  function convertedItem(rom, result) {
+    const item = document.createElement("li");
+    const link = document.createElement("a");
+    link.href = downloadUrl(result.bytes, "application/octet-stream");
+    link.download = result.outputName;
+    link.textContent = result.outputName;
+    const stored = document.createElement("code");
+    stored.textContent = decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
+    item.append(link, " — variable ", stored, ", from " + rom.name + ": " +
+                plural(result.romSize, "byte", "bytes") + ", compressed to " +
+                plural(result.compressedSize, "byte", "bytes") + ".");
+    return item;
+  }
+
+  function refusedItem(rom, result) {
+    const item = document.createElement("li");
+    item.className = "refused";
+    item.textContent = rom.name + " was not converted: it is " +
+        plural(result.romSize, "byte", "bytes") + " long, and a CHIP-8 ROM holds at most " +
+        converter.maxRomSize + " bytes.";
+    return item;
+  }
+
+  function showResults() {
+    urls.forEach((url) => URL.revokeObjectURL(url));
+    urls = [];
+    results.replaceChildren();
+    saveAll.hidden = true;
+    varNameInput.disabled = roms.length > 1;
+    if (!converter) return;
+    if (roms.length === 0) {
+      status.textContent = "No ROM chosen yet.";
+      return;
+    }
+    const single = roms.length === 1 && varNameInput.value !== "";
+    const zipped = {};
+    const taken = new Set();
+    let refused = 0;
+    for (const rom of roms) {
+      const result = converter.convert({
+        calc: calcSelect.value,
+        fileName: rom.name,
+        folder: folderInput.value,
+        varName: single ? varNameInput.value : null,
+        rom: rom.bytes,
+      });
+      if (result.error) {
+        ++refused;
+        results.append(refusedItem(rom, result));
+        continue;
+      }
+      results.append(convertedItem(rom, result));
+      zipped[zipEntryName(result.outputName, taken)] = result.bytes;
+    }
+    const converted = roms.length - refused;
+    status.textContent = plural(converted, "file", "files") + " converted" +
+        (refused ? ", " + refused + " not converted." : ".");
+    if (converted > 0) {
+      saveAll.href = downloadUrl(fflate.zipSync(zipped), "application/zip");
+      saveAll.download = "velmora-" + calcSelect.value + ".zip";
+      saveAll.hidden = false;
+    }
+  }
+
+  async function useFiles(files) {
+    const mine = ++run;
+    status.textContent = "Reading " + plural(files.length, "file", "files") + "…";
+    const read = await Promise.all(Array.from(files, async (file) => ({
+      name: file.name,
+      bytes: new Uint8Array(await file.arrayBuffer()),
+    })));
+    if (mine !== run) return;
+    roms = read;
+    showResults();
+  }
+
+  romsInput.addEventListener("change", () => useFiles(romsInput.files));
+  form.addEventListener("input", (event) => {
+    if (event.target !== romsInput) showResults();
+  });
+  form.addEventListener("submit", (event) => event.preventDefault());
+
+  // Files dropped anywhere on the page are taken like chosen ones.
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    if (event.dataTransfer.files.length > 0) useFiles(event.dataTransfer.files);
+  });
+
+  createVelmora().then((module) => {
+    converter = module;
+    showResults();
+  }, (error) => {
+    status.textContent = "The converter could not start: " + error;
+  });
+})();

@@ -1,0 +1,123 @@
+// The WebAssembly module against the native command line: the same link file
+// byte for byte for the real ROMs on every model, the same names for the
+// folder and variable name cases, and the same refusal of a ROM over 4096
+// bytes.
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { before, describe, test } from "node:test";
+
+import { CALCS, MAX_ROM_SIZE, modulePath, realRoms, runNative } from "./support.mjs";
+
+let velmora;
+before(async () => {
+  velmora = await createRequire(import.meta.url)(modulePath)();
+});
+
+// Converts with the module as the page does; varName undefined means "not given".
+function convert(calc, fileName, rom, { folder = "main", varName } = {}) {
+  return velmora.convert({ calc, fileName, folder, varName, rom: new Uint8Array(rom) });
+}
+
+function nativeArgs({ folder, varName } = {}) {
+  return [...(folder === undefined ? [] : ["-f", folder]),
+          ...(varName === undefined ? [] : ["-v", varName])];
+}
+
+// The module's result must be what the native tool writes under the same name.
+function assertSameAsNative(fileName, rom, calc, options = {}) {
+  const result = convert(calc, fileName, rom, options);
+  const native = runNative(fileName, rom, calc, nativeArgs(options));
+  assert.equal(native.status, 0, native.stderr);
+  assert.deepEqual([...native.written.keys()], [result.outputName], fileName);
+  assert.ok(Buffer.from(result.bytes).equals(native.written.get(result.outputName)),
+            `${fileName} for ${calc}: the bytes differ from the command line's`);
+  return result;
+}
+
+describe("real ROMs", () => {
+  const roms = realRoms();
+  test("every ROM of at most 4096 bytes, every model, byte for byte", (t) => {
+    if (!roms) return t.skip("../shared/roms is not there");
+    const fitting = roms.filter((rom) => rom.bytes.length <= MAX_ROM_SIZE);
+    assert.ok(fitting.length > 0);
+    for (const rom of fitting) {
+      for (const { calc } of CALCS) {
+        const result = assertSameAsNative(rom.name, rom.bytes, calc);
+        assert.equal(result.romSize, rom.bytes.length);
+        assert.equal(result.bytes.length, result.compressedSize + 99, rom.name);
+      }
+    }
+    t.diagnostic(`${fitting.length} ROMs x ${CALCS.length} models`);
+  });
+
+  test("every larger ROM is refused as by the command line", (t) => {
+    if (!roms) return t.skip("../shared/roms is not there");
+    const larger = roms.filter((rom) => rom.bytes.length > MAX_ROM_SIZE);
+    for (const rom of larger) {
+      const result = convert("ti89", rom.name, rom.bytes);
+      assert.equal(result.error, "Kind(InvalidData)", rom.name);
+      assert.equal(result.bytes, undefined);
+      const native = runNative(rom.name, rom.bytes, "ti89");
+      assert.equal(native.status, 1);
+      assert.equal(native.stderr, "Error: Kind(InvalidData)\n");
+    }
+    t.diagnostic(`${larger.length} ROMs over ${MAX_ROM_SIZE} bytes`);
+  });
+});
+
+describe("size limit", () => {
+  test("4096 bytes convert, 4097 are refused, an empty ROM converts", () => {
+    const filled = (size) => Buffer.alloc(size, 0xa5);
+    assertSameAsNative("full.ch8", filled(4096), "v200");
+    assertSameAsNative("empty.ch8", filled(0), "ti92p");
+    const refused = convert("ti89", "over.ch8", filled(4097));
+    assert.equal(refused.error, "Kind(InvalidData)");
+    assert.equal(refused.romSize, 4097);
+    assert.equal(refused.outputName, "over.89y");
+    assert.equal(velmora.maxRomSize, 4096);
+  });
+});
+
+describe("names", () => {
+  const rom = Buffer.from([0x00, 0xe0, 0x12, 0x00]);
+  const bytes = (text) => [...Buffer.from(text, "utf8")];
+  // fileName, options, then the output name and the stored folder and variable.
+  const cases = [
+    ["pong.ch8", {}, "pong.89y", bytes("main"), bytes("pong")],
+    ["spaceinvaders.ch8", {}, "spaceinvaders.89y", bytes("main"), bytes("spaceinv")],
+    ["PONG.CH8", {}, "PONG.CH8.89y", bytes("main"), bytes("PONG.CH8")],
+    ["game.rom", {}, "game.89y", bytes("main"), bytes("game")],
+    ["game.rom.ch8", {}, "game.89y", bytes("main"), bytes("game")],
+    ["game.ch8.rom", {}, "game.ch8.89y", bytes("main"), bytes("game.ch8")],
+    ["game.bin", {}, "game.bin.89y", bytes("main"), bytes("game.bin")],
+    [".ch8", {}, ".89y", bytes("main"), []],
+    ["pong.ch8", { varName: "" }, "pong.89y", bytes("main"), []],
+    ["pong.ch8", { varName: "My Game!" }, "pong.89y", bytes("main"), bytes("My Game!")],
+    ["pong.ch8", { folder: "" }, "pong.89y", [], bytes("pong")],
+    ["pong.ch8", { folder: "chip8games" }, "pong.89y", bytes("chip8gam"), bytes("pong")],
+    // One letter and four two-byte characters: the fourth is cut after its first byte.
+    ["pong.ch8", { varName: "a\u00e9\u00e9\u00e9\u00e9" }, "pong.89y", bytes("main"),
+     [...bytes("a\u00e9\u00e9\u00e9"), 0xc3]],
+    ["jeu-\u00e9t\u00e9.ch8", {}, "jeu-\u00e9t\u00e9.89y", bytes("main"),
+     bytes("jeu-\u00e9t\u00e9").slice(0, 8)],
+    ["\u30b2\u30fc\u30e0.ch8", { folder: "\u30b2\u30fc\u30e0" }, "\u30b2\u30fc\u30e0.89y",
+     bytes("\u30b2\u30fc\u30e0").slice(0, 8), bytes("\u30b2\u30fc\u30e0").slice(0, 8)],
+  ];
+  for (const [fileName, options, outputName, folder, variable] of cases) {
+    test(`${fileName} ${JSON.stringify(options)}`, () => {
+      const result = assertSameAsNative(fileName, rom, "ti89", options);
+      assert.equal(result.outputName, outputName);
+      assert.deepEqual([...result.folder], folder);
+      assert.deepEqual([...result.variable], variable);
+    });
+  }
+
+  test("the extension follows the model", () => {
+    for (const { calc, extension } of CALCS)
+      assert.equal(assertSameAsNative("roms.ch8", rom, calc).outputName, "roms" + extension);
+  });
+
+  test("a calculator the command line does not know is refused", () => {
+    assert.equal(convert("TI89", "pong.ch8", rom).error, "unknown calculator");
+  });
+});
