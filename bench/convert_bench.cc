@@ -1,0 +1,33 @@
+// Times the conversion of every real ROM of at most 4096 bytes (size check,
+// compression, assembly), the work the web page's module does per ROM, so that
+// web/bench/convert_bench.mjs can set the two side by side.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "conversion.h"
+#include "fixtures.h"
+
+namespace {
+
+void convert_real_roms(benchmark::State& state) {
+  std::vector<velmora::testing_support::NamedRom> roms;
+  for (auto& rom : velmora::testing_support::shared_roms())
+    if (rom.name.ends_with(".ch8") && rom.bytes.size() <= velmora::MAX_ROM_SIZE)
+      roms.push_back(std::move(rom));
+  if (roms.empty()) {
+    state.SkipWithError("../shared/roms is not there");
+    return;
+  }
+  for (auto _ : state)
+    for (const auto& rom : roms)
+      benchmark::DoNotOptimize(convert_rom(velmora::Calculator::Ti89, "main", rom.name, rom.bytes));
+  // Seconds per ROM.
+  state.counters["per_rom"] = benchmark::Counter(
+      static_cast<double>(roms.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["roms"] = static_cast<double>(roms.size());
+}
+BENCHMARK(convert_real_roms)->Name("convert/real_roms")->Unit(benchmark::kMillisecond);
+
+}  // namespace
