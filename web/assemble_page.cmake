@@ -24,9 +24,10 @@ foreach(part fflate module script)
   set(${part} "${text}")
 endforeach()
 
-# Each marker stands once in the template, in this order, and is replaced by
-# its text.
-foreach(marker VERSION style fflate module script)
+# The version may stand anywhere in the template. Each other marker stands
+# once, in this order, and is replaced by its text.
+string(REPLACE "@velmora_VERSION@" "${VERSION}" page "${page}")
+foreach(marker style fflate module script)
   set(placeholder "@velmora_${marker}@")
   string(FIND "${page}" "${placeholder}" at)
   if(at EQUAL -1)

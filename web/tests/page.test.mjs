@@ -5,6 +5,7 @@
 // on a phone's width, and no request leaves it.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
@@ -12,7 +13,9 @@ import { after, before, describe, test } from "node:test";
 import { unzipSync } from "fflate";
 import puppeteer from "puppeteer-core";
 
-import { CALCS, MAX_ROM_SIZE, pagePath, realRoms, runNative, scratchDir } from "./support.mjs";
+import {
+  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, runNative, scratchDir,
+} from "./support.mjs";
 
 const chromium = process.env.VELMORA_CHROMIUM ?? "/usr/bin/chromium";
 const screenshot = process.env.VELMORA_SCREENSHOT ?? path.join(path.dirname(pagePath), "velmora-page.png");
@@ -64,14 +67,15 @@ after(async () => {
 });
 
 // A fresh tab on the page, with every request it makes recorded.
-async function openPage(viewport = { width: 900, height: 1000 }) {
+async function openPage(viewport = { width: 760, height: 900 }, url = pageUrl,
+                        seen = requests) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on("request", (request) => requests.push(request.url()));
+  page.on("request", (request) => seen.push(request.url()));
   await page.exposeFunction("reportViolation", (uri) => violations.push(uri));
   await page.evaluateOnNewDocument(() => document.addEventListener(
       "securitypolicyviolation", (event) => window.reportViolation(event.blockedURI)));
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("No ROM"));
   return page;
 }
@@ -218,6 +222,37 @@ describe("velmora.html from file://", () => {
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} px wide`);
     await page.close();
+  });
+
+  test("the page names the version of the command line it converts like", async () => {
+    const page = await openPage();
+    const text = await page.$eval("body", (body) => body.innerText);
+    assert.ok(text.includes(nativeVersion() + "."), nativeVersion());
+    assert.ok(!text.includes("@"), "a marker of the template is left");
+    await page.close();
+  });
+
+  test("served as a static file over HTTP it converts the same", async () => {
+    const server = http.createServer((request, response) => {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(fs.readFileSync(pagePath));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}/velmora.html`;
+    const seen = [];
+    try {
+      const page = await openPage(undefined, url, seen);
+      const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
+      await chooseFiles(page, [rom]);
+      const [item] = await resultItems(page);
+      const [[name, file]] = runNative(rom.name, rom.bytes, "ti89").written;
+      assert.equal(item.download, name);
+      assert.ok((await downloadBytes(page, item.href)).equals(file));
+      await page.close();
+    } finally {
+      server.close();
+    }
+    assert.deepEqual(seen.filter((u) => !(u === url || /^(data|blob):/.test(u))), []);
   });
 
   test("no request left the page, and none was tried", () => {
