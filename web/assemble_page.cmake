@@ -1,12 +1,15 @@
 # Writes velmora.html: the page template with its style and its three scripts
 # (the ZIP library, the WebAssembly module, the page's own) put inline.
-# Run as cmake -DVERSION=... -DSOURCE_DIR=... -DFFLATE=... -DMODULE=...
-# -DOUTPUT=... -P assemble_page.cmake.
+# Run as cmake -DVERSION=... -DSOURCE_DIR=... -DFFLATE=... -DFFLATE_LICENSE=...
+# -DMODULE=... -DOUTPUT=... -P assemble_page.cmake.
 file(READ ${SOURCE_DIR}/velmora.html.in page)
 file(READ ${SOURCE_DIR}/velmora.css style)
 foreach(part fflate module script)
   if(part STREQUAL fflate)
+    # Its licence asks for its notice in every copy.
+    file(READ ${FFLATE_LICENSE} notice)
     file(READ ${FFLATE} text)
+    set(text "/* fflate, the ZIP writer of this page:\n\n${notice}*/\n${text}")
   elseif(part STREQUAL module)
     file(READ ${MODULE} text)
   else()

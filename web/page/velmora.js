@@ -54,13 +54,16 @@
     return item;
   }
 
-  function refusedItem(rom, result) {
+  function refusedItem(rom, why) {
     const item = document.createElement("li");
     item.className = "refused";
-    item.textContent = rom.name + " was not converted: it is " +
-        plural(result.romSize, "byte", "bytes") + " long, and a CHIP-8 ROM holds at most " +
-        converter.maxRomSize + " bytes.";
+    item.textContent = rom.name + " was not converted: " + why;
     return item;
+  }
+
+  function tooLong(result) {
+    return "it is " + plural(result.romSize, "byte", "bytes") +
+        " long, and a CHIP-8 ROM holds at most " + converter.maxRomSize + " bytes.";
   }
 
   function showResults() {
@@ -79,6 +82,11 @@
     const taken = new Set();
     let refused = 0;
     for (const rom of roms) {
+      if (rom.readError) {
+        ++refused;
+        results.append(refusedItem(rom, "it could not be read (" + rom.readError + ")."));
+        continue;
+      }
       const result = converter.convert({
         calc: calcSelect.value,
         fileName: rom.name,
@@ -88,7 +96,7 @@
       });
       if (result.error) {
         ++refused;
-        results.append(refusedItem(rom, result));
+        results.append(refusedItem(rom, tooLong(result)));
         continue;
       }
       results.append(convertedItem(rom, result));
@@ -107,10 +115,15 @@
   async function useFiles(files) {
     const mine = ++run;
     status.textContent = "Reading " + plural(files.length, "file", "files") + "…";
-    const read = await Promise.all(Array.from(files, async (file) => ({
-      name: file.name,
-      bytes: new Uint8Array(await file.arrayBuffer()),
-    })));
+    // A file moved or deleted since it was chosen cannot be read; the
+    // others still convert.
+    const read = await Promise.all(Array.from(files, async (file) => {
+      try {
+        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+      } catch (error) {
+        return { name: file.name, readError: error.message || String(error) };
+      }
+    }));
     if (mine !== run) return;
     roms = read;
     showResults();

@@ -213,6 +213,30 @@ describe("velmora.html from file://", () => {
     await page.close();
   });
 
+  test("a file that cannot be read is named, and the others still convert", async () => {
+    const page = await openPage();
+    const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
+    await page.evaluate((bytes) => {
+      // As when the file was deleted after it was chosen.
+      const read = File.prototype.arrayBuffer;
+      File.prototype.arrayBuffer = function () {
+        return this.name === "gone.ch8" ? Promise.reject(new DOMException("It is gone.", "NotFoundError"))
+                                        : read.call(this);
+      };
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], "gone.ch8"));
+      transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, [...rom.bytes]);
+    await page.waitForFunction(() => document.querySelectorAll("#results li").length === 2);
+    const [gone, here] = await resultItems(page);
+    assert.ok(gone.refused);
+    assert.equal(gone.text, "gone.ch8 was not converted: it could not be read (It is gone.).");
+    assert.equal(here.download, "here.89y");
+    assert.equal(await page.$eval("#status", (p) => p.textContent), "1 file converted, 1 not converted.");
+    await page.close();
+  });
+
   test("every control has a label, and a phone's width needs no sideways scrolling", async () => {
     const page = await openPage({ width: 360, height: 740, isMobile: true, hasTouch: true });
     await chooseFiles(page, roms);
