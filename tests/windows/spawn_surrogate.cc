@@ -11,18 +11,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tool_path.h"
 
 namespace {
-
-// The build passes the path as the build system knows it; under Wine that is
-// a Unix path, which drive Z: maps.
-std::wstring tool_path() {
-  std::string path = VELMORA_EXE;
-  std::wstring wide;
-  if (!path.empty() && path[0] == '/') wide = L"Z:";
-  for (char c : path) wide.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
-  return wide;
-}
 
 struct Outcome {
   DWORD status = 0;
