@@ -56,6 +56,8 @@ before(async () => {
     args: [
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--no-first-run", "--disable-quic",
+      // A container's small /dev/shm would crash the renderer.
+      "--disable-dev-shm-usage",
       ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
     ],
   });
@@ -118,7 +120,8 @@ function storedName(file) {
   return field(10) + "\\" + field(64);
 }
 
-describe("velmora.html from file://", () => {
+// Each step waits at most 30 s (puppeteer's own limit); a test never hangs CI.
+describe("velmora.html from file://", { timeout: 120_000 }, () => {
   test("several ROMs for every model, byte for byte the command line's files", async () => {
     const page = await openPage();
     await chooseFiles(page, roms);
