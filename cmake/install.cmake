@@ -22,6 +22,17 @@ if(WIN32)
   # Windows for them to go to. A file for the ZIP is one more install() here.
   install(TARGETS velmora RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  # The web page beside the program, for a computer that runs no downloaded
+  # .exe. Emscripten builds it, not MinGW-w64: `cmake --preset web` first.
+  set(VELMORA_WEB_PAGE "${PROJECT_SOURCE_DIR}/build-web/velmora.html" CACHE FILEPATH
+      "The web page for the ZIP (cmake --preset web && cmake --build build-web writes it)")
+  install(CODE "
+    if(NOT EXISTS \"${VELMORA_WEB_PAGE}\")
+      message(FATAL_ERROR \"${VELMORA_WEB_PAGE} is missing: build the page first with \"
+                          \"cmake --preset web && cmake --build build-web\")
+    endif()
+  ")
+  install(FILES ${VELMORA_WEB_PAGE} DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "velmora-${PROJECT_VERSION}-windows-x86_64")

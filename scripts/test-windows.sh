@@ -55,18 +55,23 @@ cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
 # The ZIP must hold a program that runs on its own: a fresh prefix, nothing
-# beside it but the documents.
+# beside it but the documents and the web page (built by the web stage).
 if grep -q "CPACK_GENERATOR ZIP" cmake/install.cmake 2>/dev/null; then
+  if [ ! -f build-web/velmora.html ]; then
+    cmake --preset web >/dev/null
+    cmake --build build-web -j"$(nproc)"
+  fi
   (cd "$build" && cpack -G ZIP >/dev/null)
   zip_file="$(ls "$build"/velmora-*-windows-x86_64.zip)"
   unpacked="$(mktemp -d /tmp/velmora-zip.XXXXXX)"
   python3 -m zipfile -e "$zip_file" "$unpacked"
   contents="$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')"
-  expected="./LICENSE ./README.md ./velmora.exe "
+  expected="./LICENSE ./README.md ./velmora.exe ./velmora.html "
   if [ "$contents" != "$expected" ]; then
     echo "error: $zip_file holds '$contents', expected '$expected'" >&2
     exit 1
   fi
+  cmp "$unpacked/velmora.html" build-web/velmora.html
   start_wine
   version="$(cd "$unpacked" && wine ./velmora.exe -V)"
   if [ "$version" != "velmora 1.0.0" ]; then
