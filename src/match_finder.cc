@@ -1,0 +1,178 @@
+// The match search: chains over 3-byte strings, walked oldest first.
+//
+// A match worth a reference is three bytes or longer, or FF FF. Every match
+// of three or more bytes starts at a position whose next three bytes equal
+// p's, so it lies in p's chain. Once the best so far is L bytes long, a
+// strictly longer match also holds p's three bytes at every offset k up to
+// L - 3, so the walk may go on in the chain of offset k, whichever is rarest,
+// from the best's own position plus k: every candidate it skips is one that
+// cannot be longer. Candidates stay in ascending order throughout, so the
+// first of the longest wins, as in the exhaustive scan.
+#include "match_finder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "compress.h"
+
+namespace velmora {
+namespace {
+
+using Span = std::span<const std::uint8_t>;
+
+// Past the last position of every chain, and beyond every window.
+constexpr std::uint16_t kEnd = 0xFFFF;
+
+// The oldest position a back-reference from p may start at.
+std::size_t window_start(std::size_t p) { return p > WINDOW_SIZE ? p - WINDOW_SIZE : 0; }
+
+std::uint64_t load8(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// The common prefix of the bytes from a and from b (a < b), eight per step.
+std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
+  const std::size_t limit = rom.size() - b;
+  std::size_t k = 0;
+  for (; k + 8 <= limit; k += 8) {
+    const std::uint64_t diff = load8(rom.data() + a + k) ^ load8(rom.data() + b + k);
+    if (diff != 0) {
+      const int zeros = std::endian::native == std::endian::little ? std::countr_zero(diff)
+                                                                   : std::countl_zero(diff);
+      return k + static_cast<std::size_t>(zeros) / 8;
+    }
+  }
+  while (k < limit && rom[a + k] == rom[b + k]) ++k;
+  return k;
+}
+
+// Whether the match at j can be longer than `length` bytes (p + length is
+// inside the ROM): it must hold p's byte at `length`, and the eight bytes up
+// to it reject most that cannot.
+bool may_be_longer(Span rom, std::size_t j, std::size_t p, std::size_t length) {
+  if (length >= 7) return load8(rom.data() + j + length - 7) == load8(rom.data() + p + length - 7);
+  return rom[j + length] == rom[p + length];
+}
+
+}  // namespace
+
+MatchFinder::MatchFinder(Span rom) : rom_(rom), worth_searching_(rom.size() / 64 + 1) {
+  if (rom.size() < 3) return;
+  // About one hash per position: few collisions, and a small ROM gets small
+  // tables.
+  const std::size_t hashes = std::bit_ceil(rom.size());
+  hash_bits_ = static_cast<unsigned>(std::countr_zero(hashes));
+  next_.resize(rom.size() - 2);
+  first_.assign(hashes, kEnd);
+  count_.assign(hashes, 0);
+  // Backwards, so that each chain comes out ascending.
+  for (std::size_t i = rom.size() - 2; i-- > 0;) {
+    const std::size_t h = hash(i);
+    const std::size_t later = first_[h];
+    next_[i] = static_cast<std::uint16_t>(later);
+    first_[h] = static_cast<std::uint16_t>(i);
+    ++count_[h];
+    if (later != kEnd && later - i <= WINDOW_SIZE) mark(later);
+  }
+  for (std::size_t i = 0; i + 1 < rom.size(); ++i)
+    if (rom[i] == ESCAPE_BYTE && rom[i + 1] == ESCAPE_BYTE) mark(i);
+}
+
+void MatchFinder::mark(std::size_t p) { worth_searching_[p / 64] |= std::uint64_t{1} << (p % 64); }
+
+std::size_t MatchFinder::hash(std::size_t i) const {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(rom_[i]) |
+                              static_cast<std::uint32_t>(rom_[i + 1]) << 8 |
+                              static_cast<std::uint32_t>(rom_[i + 2]) << 16;
+  return (bytes * 0x9E3779B1u) >> (32 - hash_bits_);
+}
+
+Match MatchFinder::search(std::size_t p) {
+  const std::size_t start = window_start(p);
+  const std::size_t most = rom_.size() - p;
+  if (most >= 3) {
+    const std::size_t first = first_in_window(hash(p), start);
+    if (first < p) {
+      const Match best = longest_in_chains(p, first, start);
+      if (best.length > 2) return best;
+    }
+  }
+  if (most >= 2 && rom_[p] == ESCAPE_BYTE && rom_[p + 1] == ESCAPE_BYTE) {
+    const std::size_t j = oldest_escape_pair(start, p);
+    if (j < p) return {2, j};
+  }
+  return {};
+}
+
+std::size_t MatchFinder::first_in_window(std::size_t hash, std::size_t start) {
+  std::uint16_t& first = first_[hash];
+  while (first < start) first = next_[first];
+  return first;
+}
+
+// The walk starts in p's chain, at `first`; candidates shorter than three
+// bytes (other strings with the same hash) never count.
+Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size_t start) {
+  Match best{2, 0};
+  // The chain walked is that of the three bytes at offset k from p, so its
+  // positions less k are the candidates.
+  std::size_t k = 0;
+  std::size_t q = first;
+  while (q < p + k) {
+    const std::size_t j = q - k;
+    if (may_be_longer(rom_, j, p, best.length)) {
+      const std::size_t length = common_length(rom_, j, p);
+      if (length > best.length) {
+        best = {length, j};
+        if (length == rom_.size() - p) break;
+        k = rarest_offset(p, length);
+        q = next_in_chain(j + k, p + k, start);
+        continue;
+      }
+    }
+    q = next_[q];
+  }
+  return best;
+}
+
+// Among the offsets that a match longer than `length` bytes must agree on,
+// the one whose three bytes have the fewest positions in the ROM. Offsets past
+// the longest reference are left out: they would only cost time in long runs.
+std::size_t MatchFinder::rarest_offset(std::size_t p, std::size_t length) const {
+  const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2;
+  std::size_t rarest = 0;
+  std::uint16_t fewest = count_[hash(p)];
+  for (std::size_t k = 1; k <= last; ++k) {
+    const std::uint16_t count = count_[hash(p + k)];
+    if (count < fewest) {
+      fewest = count;
+      rarest = k;
+    }
+  }
+  return rarest;
+}
+
+// The first position after i in the chain of the three bytes at `at`. When
+// i holds them too, it is in that chain itself; otherwise the chain is entered
+// at the window and walked up to i.
+std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_t start) {
+  if (std::equal(rom_.begin() + i, rom_.begin() + i + 3, rom_.begin() + at)) return next_[i];
+  std::size_t q = first_in_window(hash(at), start);
+  while (q <= i) q = next_[q];
+  return q;
+}
+
+// The oldest FF FF in the window, or p when there is none. Both bounds only
+// move forward, so the scan never goes over a position twice.
+std::size_t MatchFinder::oldest_escape_pair(std::size_t start, std::size_t p) {
+  escape_pair_ = std::max(escape_pair_, start);
+  while (escape_pair_ < p &&
+         (rom_[escape_pair_] != ESCAPE_BYTE || rom_[escape_pair_ + 1] != ESCAPE_BYTE))
+    ++escape_pair_;
+  return escape_pair_;
+}
+
+}  // namespace velmora
