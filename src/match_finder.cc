@@ -59,7 +59,7 @@ bool may_be_longer(Span rom, std::size_t j, std::size_t p, std::size_t length) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(Span rom) : rom_(rom), worth_searching_(rom.size() / 64 + 1) {
+MatchFinder::MatchFinder(Span rom) : rom_(rom), worth_searching_(rom.size() / 32 + 1) {
   if (rom.size() < 3) return;
   // About one hash per position: few collisions, and a small ROM gets small
   // tables.
@@ -67,34 +67,49 @@ MatchFinder::MatchFinder(Span rom) : rom_(rom), worth_searching_(rom.size() / 64
   hash_bits_ = static_cast<unsigned>(std::countr_zero(hashes));
   next_.resize(rom.size() - 2);
   first_.assign(hashes, kEnd);
+  // Counted on at most 255 positions spread over the ROM: that tells common
+  // strings from rare ones, in a byte each, for a fraction of the work.
   count_.assign(hashes, 0);
-  // Backwards, so that each chain comes out ascending.
-  for (std::size_t i = rom.size() - 2; i-- > 0;) {
-    const std::size_t h = hash(i);
+  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1)
+    ++count_[hash(three_bytes(i))];
+  // Backwards, so that each chain comes out ascending; `bytes` holds the
+  // three bytes at i as three_bytes(i) does, rolled on by one per step.
+  std::uint32_t bytes = 0;
+  for (std::size_t i = rom.size(); i-- > 0;) {
+    bytes = (bytes << 8 | rom[i]) & 0xFFFFFF;
+    mark(i, i + 1 < rom.size() && (bytes & 0xFFFF) == 0xFFFF);
+    if (i + 3 > rom.size()) continue;
+    const std::size_t h = hash(bytes);
     const std::size_t later = first_[h];
     next_[i] = static_cast<std::uint16_t>(later);
     first_[h] = static_cast<std::uint16_t>(i);
-    ++count_[h];
-    if (later != kEnd && later - i <= WINDOW_SIZE) mark(later);
+    // The nearest later position in the window with the same three bytes
+    // has a match; the chain holds others that merely hash alike, skipped
+    // here, and the positions beyond it are marked from it in turn.
+    std::size_t q = later;
+    while (q < rom.size() && q - i <= WINDOW_SIZE && three_bytes(q) != bytes) q = next_[q];
+    if (q < rom.size() && q - i <= WINDOW_SIZE) mark(q, true);
   }
-  for (std::size_t i = 0; i + 1 < rom.size(); ++i)
-    if (rom[i] == ESCAPE_BYTE && rom[i + 1] == ESCAPE_BYTE) mark(i);
 }
 
-void MatchFinder::mark(std::size_t p) { worth_searching_[p / 64] |= std::uint64_t{1} << (p % 64); }
+void MatchFinder::mark(std::size_t p, bool worth) {
+  worth_searching_[p / 32] |= std::uint32_t{worth} << (p % 32);
+}
 
-std::size_t MatchFinder::hash(std::size_t i) const {
-  const std::uint32_t bytes = static_cast<std::uint32_t>(rom_[i]) |
-                              static_cast<std::uint32_t>(rom_[i + 1]) << 8 |
-                              static_cast<std::uint32_t>(rom_[i + 2]) << 16;
-  return (bytes * 0x9E3779B1u) >> (32 - hash_bits_);
+std::uint32_t MatchFinder::three_bytes(std::size_t i) const {
+  return static_cast<std::uint32_t>(rom_[i]) | static_cast<std::uint32_t>(rom_[i + 1]) << 8 |
+         static_cast<std::uint32_t>(rom_[i + 2]) << 16;
+}
+
+std::size_t MatchFinder::hash(std::uint32_t three_bytes) const {
+  return (three_bytes * 0x9E3779B1u) >> (32 - hash_bits_);
 }
 
 Match MatchFinder::search(std::size_t p) {
   const std::size_t start = window_start(p);
   const std::size_t most = rom_.size() - p;
   if (most >= 3) {
-    const std::size_t first = first_in_window(hash(p), start);
+    const std::size_t first = first_in_window(hash(three_bytes(p)), start);
     if (first < p) {
       const Match best = longest_in_chains(p, first, start);
       if (best.length > 2) return best;
@@ -118,8 +133,12 @@ std::size_t MatchFinder::first_in_window(std::size_t hash, std::size_t start) {
 Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size_t start) {
   Match best{2, 0};
   // The chain walked is that of the three bytes at offset k from p, so its
-  // positions less k are the candidates.
+  // positions less k are the candidates. The offsets below `scanned` have
+  // been looked at for the rarest; the fewest positions any of them has is
+  // `fewest`, at offset k.
   std::size_t k = 0;
+  std::size_t scanned = 0;
+  unsigned fewest = 256;
   std::size_t q = first;
   while (q < p + k) {
     const std::size_t j = q - k;
@@ -128,7 +147,15 @@ Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size
       if (length > best.length) {
         best = {length, j};
         if (length == rom_.size() - p) break;
-        k = rarest_offset(p, length);
+        // Offsets past the longest reference would only cost time in long runs.
+        for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
+             ++scanned) {
+          const unsigned count = count_[hash(three_bytes(p + scanned))];
+          if (count < fewest) {
+            fewest = count;
+            k = scanned;
+          }
+        }
         q = next_in_chain(j + k, p + k, start);
         continue;
       }
@@ -138,29 +165,12 @@ Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size
   return best;
 }
 
-// Among the offsets that a match longer than `length` bytes must agree on,
-// the one whose three bytes have the fewest positions in the ROM. Offsets past
-// the longest reference are left out: they would only cost time in long runs.
-std::size_t MatchFinder::rarest_offset(std::size_t p, std::size_t length) const {
-  const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2;
-  std::size_t rarest = 0;
-  std::uint16_t fewest = count_[hash(p)];
-  for (std::size_t k = 1; k <= last; ++k) {
-    const std::uint16_t count = count_[hash(p + k)];
-    if (count < fewest) {
-      fewest = count;
-      rarest = k;
-    }
-  }
-  return rarest;
-}
-
 // The first position after i in the chain of the three bytes at `at`. When
 // i holds them too, it is in that chain itself; otherwise the chain is entered
 // at the window and walked up to i.
 std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_t start) {
-  if (std::equal(rom_.begin() + i, rom_.begin() + i + 3, rom_.begin() + at)) return next_[i];
-  std::size_t q = first_in_window(hash(at), start);
+  if (three_bytes(i) == three_bytes(at)) return next_[i];
+  std::size_t q = first_in_window(hash(three_bytes(at)), start);
   while (q <= i) q = next_[q];
   return q;
 }

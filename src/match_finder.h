@@ -29,29 +29,29 @@ class MatchFinder {
   // starts with FF FF, the only shorter match ever worth a reference.
   // Otherwise a length below 2.
   Match longest(std::size_t p) {
-    return (worth_searching_[p / 64] >> (p % 64) & 1) != 0 ? search(p) : Match{};
+    return (worth_searching_[p / 32] >> (p % 32) & 1) != 0 ? search(p) : Match{};
   }
 
  private:
-  void mark(std::size_t p);
+  void mark(std::size_t p, bool worth);
   Match search(std::size_t p);
-  std::size_t hash(std::size_t i) const;
+  std::uint32_t three_bytes(std::size_t i) const;
+  std::size_t hash(std::uint32_t three_bytes) const;
   std::size_t first_in_window(std::size_t hash, std::size_t start);
   Match longest_in_chains(std::size_t p, std::size_t first, std::size_t start);
-  std::size_t rarest_offset(std::size_t p, std::size_t length) const;
   std::size_t next_in_chain(std::size_t i, std::size_t at, std::size_t start);
   std::size_t oldest_escape_pair(std::size_t start, std::size_t p);
 
   std::span<const std::uint8_t> rom_;
   unsigned hash_bits_ = 0;
   // Per position, the next one in its chain; per hash, the first position in
-  // the window (moved on as the window slides) and how many positions have it.
+  // the window (moved on as the window slides) and about how common it is.
   std::vector<std::uint16_t> next_;
   std::vector<std::uint16_t> first_;
-  std::vector<std::uint16_t> count_;
+  std::vector<std::uint8_t> count_;
   // One bit per position: whether an earlier position in the window shares its
   // hash, or it starts FF FF. Most positions of noise are settled by that.
-  std::vector<std::uint64_t> worth_searching_;
+  std::vector<std::uint32_t> worth_searching_;
   std::size_t escape_pair_ = 0;  // no FF FF lies in the window before this
 };
 
