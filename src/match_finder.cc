@@ -14,18 +14,10 @@
 #include <bit>
 #include <cstring>
 
-#include "compress.h"
-
 namespace velmora {
 namespace {
 
 using Span = std::span<const std::uint8_t>;
-
-// Past the last position of every chain, and beyond every window.
-constexpr std::uint16_t kEnd = 0xFFFF;
-
-// The oldest position a back-reference from p may start at.
-std::size_t window_start(std::size_t p) { return p > WINDOW_SIZE ? p - WINDOW_SIZE : 0; }
 
 std::uint64_t load8(const std::uint8_t* at) {
   std::uint64_t word;
@@ -59,78 +51,47 @@ bool may_be_longer(Span rom, std::size_t j, std::size_t p, std::size_t length) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(Span rom) : rom_(rom), worth_searching_(rom.size() / 32 + 1) {
+MatchFinder::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
   if (rom.size() < 3) return;
-  // About one hash per position: few collisions, and a small ROM gets small
+  // About two hashes per position: few collisions, and a small ROM gets small
   // tables.
-  const std::size_t hashes = std::bit_ceil(rom.size());
+  const std::size_t hashes = 2 * std::bit_ceil(rom.size());
   hash_bits_ = static_cast<unsigned>(std::countr_zero(hashes));
   next_.resize(rom.size() - 2);
-  first_.assign(hashes, kEnd);
-  // Counted on at most 255 positions spread over the ROM: that tells common
-  // strings from rare ones, in a byte each, for a fraction of the work.
-  count_.assign(hashes, 0);
-  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1)
-    ++count_[hash(three_bytes(i))];
-  // Backwards, so that each chain comes out ascending; `bytes` holds the
-  // three bytes at i as three_bytes(i) does, rolled on by one per step.
-  std::uint32_t bytes = 0;
-  for (std::size_t i = rom.size(); i-- > 0;) {
-    bytes = (bytes << 8 | rom[i]) & 0xFFFFFF;
-    mark(i, i + 1 < rom.size() && (bytes & 0xFFFF) == 0xFFFF);
-    if (i + 3 > rom.size()) continue;
-    const std::size_t h = hash(bytes);
+  // Chains end in the ROM's size, a position past every window.
+  first_.assign(hashes, static_cast<std::uint16_t>(rom.size()));
+  // Backwards, so that each chain comes out ascending.
+  for (std::size_t i = rom.size() - 2; i-- > 0;) {
+    const std::size_t h = hash(i);
     const std::size_t later = first_[h];
     next_[i] = static_cast<std::uint16_t>(later);
     first_[h] = static_cast<std::uint16_t>(i);
-    // The nearest later position in the window with the same three bytes
-    // has a match; the chain holds others that merely hash alike, skipped
-    // here, and the positions beyond it are marked from it in turn.
-    std::size_t q = later;
-    while (q < rom.size() && q - i <= WINDOW_SIZE && three_bytes(q) != bytes) q = next_[q];
-    if (q < rom.size() && q - i <= WINDOW_SIZE) mark(q, true);
+    // i is later's only predecessor in its chain, so this is later's one
+    // store, and it needs no branch.
+    may_match_[later] = later - i <= WINDOW_SIZE;
   }
-}
-
-void MatchFinder::mark(std::size_t p, bool worth) {
-  worth_searching_[p / 32] |= std::uint32_t{worth} << (p % 32);
-}
-
-std::uint32_t MatchFinder::three_bytes(std::size_t i) const {
-  return static_cast<std::uint32_t>(rom_[i]) | static_cast<std::uint32_t>(rom_[i + 1]) << 8 |
-         static_cast<std::uint32_t>(rom_[i + 2]) << 16;
-}
-
-std::size_t MatchFinder::hash(std::uint32_t three_bytes) const {
-  return (three_bytes * 0x9E3779B1u) >> (32 - hash_bits_);
+  // Counted on at most 255 positions spread over the ROM: that tells common
+  // strings from rare ones, in a byte each, for a fraction of the work.
+  count_.assign(hashes, 0);
+  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1) ++count_[hash(i)];
 }
 
 Match MatchFinder::search(std::size_t p) {
-  const std::size_t start = window_start(p);
   const std::size_t most = rom_.size() - p;
-  if (most >= 3) {
-    const std::size_t first = first_in_window(hash(three_bytes(p)), start);
-    if (first < p) {
-      const Match best = longest_in_chains(p, first, start);
-      if (best.length > 2) return best;
-    }
+  if (may_match(p)) {
+    const Match best = longest_in_chains(p);
+    if (best.length > 2) return best;
   }
   if (most >= 2 && rom_[p] == ESCAPE_BYTE && rom_[p + 1] == ESCAPE_BYTE) {
-    const std::size_t j = oldest_escape_pair(start, p);
+    const std::size_t j = oldest_escape_pair(p);
     if (j < p) return {2, j};
   }
   return {};
 }
 
-std::size_t MatchFinder::first_in_window(std::size_t hash, std::size_t start) {
-  std::uint16_t& first = first_[hash];
-  while (first < start) first = next_[first];
-  return first;
-}
-
-// The walk starts in p's chain, at `first`; candidates shorter than three
-// bytes (other strings with the same hash) never count.
-Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size_t start) {
+// The walk starts in p's chain; candidates shorter than three bytes (other
+// strings with the same hash) never count.
+Match MatchFinder::longest_in_chains(std::size_t p) {
   Match best{2, 0};
   // The chain walked is that of the three bytes at offset k from p, so its
   // positions less k are the candidates. The offsets below `scanned` have
@@ -139,7 +100,7 @@ Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size
   std::size_t k = 0;
   std::size_t scanned = 0;
   unsigned fewest = 256;
-  std::size_t q = first;
+  std::size_t q = first_in_window(p, p);
   while (q < p + k) {
     const std::size_t j = q - k;
     if (may_be_longer(rom_, j, p, best.length)) {
@@ -150,13 +111,13 @@ Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size
         // Offsets past the longest reference would only cost time in long runs.
         for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
              ++scanned) {
-          const unsigned count = count_[hash(three_bytes(p + scanned))];
+          const unsigned count = count_[hash(p + scanned)];
           if (count < fewest) {
             fewest = count;
             k = scanned;
           }
         }
-        q = next_in_chain(j + k, p + k, start);
+        q = next_in_chain(j + k, p + k, p);
         continue;
       }
     }
@@ -167,18 +128,18 @@ Match MatchFinder::longest_in_chains(std::size_t p, std::size_t first, std::size
 
 // The first position after i in the chain of the three bytes at `at`. When
 // i holds them too, it is in that chain itself; otherwise the chain is entered
-// at the window and walked up to i.
-std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_t start) {
+// at p's window and walked up to i.
+std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_t p) {
   if (three_bytes(i) == three_bytes(at)) return next_[i];
-  std::size_t q = first_in_window(hash(three_bytes(at)), start);
+  std::size_t q = first_in_window(at, p);
   while (q <= i) q = next_[q];
   return q;
 }
 
-// The oldest FF FF in the window, or p when there is none. Both bounds only
+// The oldest FF FF in p's window, or p when there is none. Both bounds only
 // move forward, so the scan never goes over a position twice.
-std::size_t MatchFinder::oldest_escape_pair(std::size_t start, std::size_t p) {
-  escape_pair_ = std::max(escape_pair_, start);
+std::size_t MatchFinder::oldest_escape_pair(std::size_t p) {
+  escape_pair_ = std::max(escape_pair_, window_start(p));
   while (escape_pair_ < p &&
          (rom_[escape_pair_] != ESCAPE_BYTE || rom_[escape_pair_ + 1] != ESCAPE_BYTE))
     ++escape_pair_;

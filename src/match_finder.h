@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "compress.h"
+
 namespace velmora {
 
 struct Match {
@@ -21,7 +23,7 @@ struct Match {
 // alike, each chain ascending, so that it is walked oldest first.
 class MatchFinder {
  public:
-  // Positions are 16 bits wide: the ROM is shorter than 65535 bytes.
+  // Positions are 16 bits wide: the ROM is at most 65535 bytes long.
   explicit MatchFinder(std::span<const std::uint8_t> rom);
 
   // The longest match for position p, the oldest on equal lengths, among the
@@ -29,30 +31,48 @@ class MatchFinder {
   // starts with FF FF, the only shorter match ever worth a reference.
   // Otherwise a length below 2.
   Match longest(std::size_t p) {
-    return (worth_searching_[p / 32] >> (p % 32) & 1) != 0 ? search(p) : Match{};
+    // Settles most positions of noise without a call.
+    if (!may_match(p) && rom_[p] != ESCAPE_BYTE) return {};
+    return search(p);
   }
 
  private:
-  void mark(std::size_t p, bool worth);
+  // Whether an earlier position in p's window hashes like p's three bytes.
+  bool may_match(std::size_t p) const { return may_match_[p] != 0; }
+
+  static std::size_t window_start(std::size_t p) { return p > WINDOW_SIZE ? p - WINDOW_SIZE : 0; }
+
+  std::uint32_t three_bytes(std::size_t i) const {
+    return static_cast<std::uint32_t>(rom_[i]) | static_cast<std::uint32_t>(rom_[i + 1]) << 8 |
+           static_cast<std::uint32_t>(rom_[i + 2]) << 16;
+  }
+
+  std::size_t hash(std::size_t i) const {
+    return (three_bytes(i) * 0x9E3779B1u) >> (32 - hash_bits_);
+  }
+
+  // The first position, from the start of p's window on, in the chain of the
+  // three bytes at i. The window only moves forward, so neither does that.
+  std::size_t first_in_window(std::size_t i, std::size_t p) {
+    std::uint16_t& first = first_[hash(i)];
+    while (first < window_start(p)) first = next_[first];
+    return first;
+  }
+
   Match search(std::size_t p);
-  std::uint32_t three_bytes(std::size_t i) const;
-  std::size_t hash(std::uint32_t three_bytes) const;
-  std::size_t first_in_window(std::size_t hash, std::size_t start);
-  Match longest_in_chains(std::size_t p, std::size_t first, std::size_t start);
-  std::size_t next_in_chain(std::size_t i, std::size_t at, std::size_t start);
-  std::size_t oldest_escape_pair(std::size_t start, std::size_t p);
+  Match longest_in_chains(std::size_t p);
+  std::size_t next_in_chain(std::size_t i, std::size_t at, std::size_t p);
+  std::size_t oldest_escape_pair(std::size_t p);
 
   std::span<const std::uint8_t> rom_;
   unsigned hash_bits_ = 0;
   // Per position, the next one in its chain; per hash, the first position in
-  // the window (moved on as the window slides) and about how common it is.
+  // the window and about how common it is.
   std::vector<std::uint16_t> next_;
   std::vector<std::uint16_t> first_;
   std::vector<std::uint8_t> count_;
-  // One bit per position: whether an earlier position in the window shares its
-  // hash, or it starts FF FF. Most positions of noise are settled by that.
-  std::vector<std::uint32_t> worth_searching_;
-  std::size_t escape_pair_ = 0;  // no FF FF lies in the window before this
+  std::vector<std::uint8_t> may_match_;  // one per position
+  std::size_t escape_pair_ = 0;          // no FF FF lies in the window before this
 };
 
 }  // namespace velmora
