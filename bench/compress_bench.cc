@@ -1,7 +1,8 @@
 // Times the fast match search against the exhaustive one on inputs that are
 // hard for one or the other: long runs, short and window-sized periods, noise,
 // 0xFF-heavy data, many equally long matches, a four-value alphabet, runs with
-// a rare byte after each, and the example ROM.
+// a rare byte after each, and the example ROM; and the fast search alone on
+// each real ROM of at most 4096 bytes in ../shared/roms, when it is there.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "compress.h"
+#include "conversion.h"
+#include "fixtures.h"
 #include "reference_compressor.h"
 
 namespace {
@@ -115,6 +118,18 @@ int write_inputs(const std::string& dir) {
 }
 
 void register_all() {
+  static const std::vector<velmora::testing_support::NamedRom> roms = [] {
+    std::vector<velmora::testing_support::NamedRom> fit;
+    for (auto& rom : velmora::testing_support::shared_roms())
+      if (rom.name.ends_with(".ch8") && rom.bytes.size() <= velmora::MAX_ROM_SIZE)
+        fit.push_back(std::move(rom));
+    return fit;
+  }();
+  for (const auto& rom : roms) {
+    benchmark::RegisterBenchmark(("fast/rom:" + rom.name).c_str(), [&rom](benchmark::State& s) {
+      run(s, velmora::compress_rom, rom.bytes);
+    });
+  }
   for (const Input& input : inputs()) {
     benchmark::RegisterBenchmark(
         (std::string("fast/") + input.name).c_str(),
