@@ -20,10 +20,13 @@ fi
 reference="$work/reference.89y"
 "$program" -c ti89 -o "${reference%.89y}" "$root/examples/smile.ch8"
 
-# is_static FILE / is_dynamic FILE / is_stripped FILE
-is_static() { ! readelf -lW "$1" | grep -q 'program interpreter' && ! readelf -dW "$1" | grep -q NEEDED; }
-is_dynamic() { readelf -lW "$1" | grep -q 'program interpreter' && readelf -dW "$1" | grep -q NEEDED; }
-is_stripped() { ! readelf -SW "$1" | grep -qE ' \.(symtab|debug_info) '; }
+# is_static FILE / is_dynamic FILE / is_stripped FILE (grep reads all of
+# readelf's output, so that readelf never dies of a closed pipe)
+has_interpreter() { readelf -lW "$1" | grep 'program interpreter' >/dev/null; }
+needs_libraries() { readelf -dW "$1" | grep NEEDED >/dev/null; }
+is_static() { ! has_interpreter "$1" && ! needs_libraries "$1"; }
+is_dynamic() { has_interpreter "$1" && needs_libraries "$1"; }
+is_stripped() { ! readelf -SW "$1" | grep -E ' \.(symtab|debug_info) ' >/dev/null; }
 
 # --- Tarball -----------------------------------------------------------------
 tarball="$build/velmora-1.0.0-linux-$(uname -m).tar.gz"
