@@ -1,11 +1,11 @@
 // The web page's front end over the conversion core: one call converts one
-// ROM as the command line would, and hands back what the page shows and the
-// link file's bytes. It reads no file and writes none; the page does that.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+// ROM as the command line would and keeps what the page shows and the link
+// file's bytes until convert.js has read them and frees them. It reads no
+// file and writes none; the page does that.
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,70 +14,96 @@
 #include "names.h"
 
 namespace velmora {
+
+// The outcome of one conversion, owned by the caller until velmora_free.
+struct WebConversion {
+  std::string output_name;
+  // The failure's rendering ("Kind(InvalidData)"); empty on success.
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+  // The name fields as the calculator stores them, zero-padded.
+  NameField folder{};
+  NameField variable{};
+  std::size_t compressed_size = 0;
+};
+
 namespace {
 
-using emscripten::val;
-
-std::optional<Calculator> calculator_from_text(const std::string& text) {
-  for (Calculator calc : ALL_CALCULATORS)
-    if (calculator_text(calc) == text) return calc;
-  return std::nullopt;
-}
-
-// A copy in JavaScript memory, so that it outlives the module's own.
-val byte_array(const std::uint8_t* data, std::size_t size) {
-  return val::global("Uint8Array").new_(emscripten::typed_memory_view(size, data));
-}
-
-// The bytes of a name field up to its padding: the name as the calculator
-// stores it, a character cut at the eighth byte included.
-val stored_name(std::string_view text) {
-  NameField field = name_field(text);
-  std::size_t size = 0;
-  while (size < field.size() && field[size] != 0) ++size;
-  return byte_array(field.data(), size);
-}
-
-// request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
-// (absent or null: taken from fileName, as without --var-name), rom: Uint8Array }.
-// Result: { outputName, folder, variable (bytes as stored), romSize,
-// compressedSize, bytes } on success; { error, outputName, romSize } when the
-// ROM is refused; { error } for a calculator the command line does not know.
-val convert(val request) {
-  val result = val::object();
-  std::optional<Calculator> calc = calculator_from_text(request["calc"].as<std::string>());
-  if (!calc) {
-    result.set("error", std::string("unknown calculator"));
-    return result;
+bool find_calculator(std::string_view text, Calculator& calc) {
+  for (Calculator candidate : ALL_CALCULATORS) {
+    if (calculator_text(candidate) != text) continue;
+    calc = candidate;
+    return true;
   }
-  Options options;
-  options.file = request["fileName"].as<std::string>();
-  options.calc = *calc;
-  options.folder = request["folder"].as<std::string>();
-  val var_name = request["varName"];
-  if (!var_name.isUndefined() && !var_name.isNull()) options.var_name = var_name.as<std::string>();
-  ResolvedNames names = resolve_names(options);
-  std::vector<std::uint8_t> rom = emscripten::convertJSArrayToNumberVector<std::uint8_t>(request["rom"]);
-
-  result.set("outputName", names.output_path);
-  result.set("romSize", rom.size());
-  Result<VariableFile> file = convert_rom(options.calc, options.folder, names.variable_name, rom);
-  if (!file.ok()) {
-    result.set("error", file.error().render());
-    return result;
-  }
-  std::vector<std::uint8_t> bytes = link_file_bytes(file.value());
-  result.set("folder", stored_name(options.folder));
-  result.set("variable", stored_name(names.variable_name));
-  result.set("compressedSize", file.value().data.size());
-  result.set("bytes", byte_array(bytes.data(), bytes.size()));
-  return result;
+  return false;
 }
 
 }  // namespace
 }  // namespace velmora
 
-EMSCRIPTEN_BINDINGS(velmora) {
-  emscripten::function("convert", &velmora::convert);
-  emscripten::constant("maxRomSize", velmora::MAX_ROM_SIZE);
+using velmora::WebConversion;
+
+extern "C" {
+
+// calc is the command line's text ("ti89"); var_name is null when none was
+// given, as without --var-name. All texts are UTF-8.
+EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char* file_name,
+                                                    const char* folder, const char* var_name,
+                                                    const std::uint8_t* rom, std::size_t rom_size) {
+  auto* outcome = new WebConversion;
+  velmora::Options options;
+  if (!velmora::find_calculator(calc, options.calc)) {
+    outcome->error = "unknown calculator";
+    return outcome;
+  }
+  options.file = file_name;
+  options.folder = folder;
+  if (var_name != nullptr) options.var_name = var_name;
+  velmora::ResolvedNames names = velmora::resolve_names(options);
+  outcome->output_name = names.output_path;
+  velmora::Result<velmora::VariableFile> file = velmora::convert_rom(
+      options.calc, options.folder, names.variable_name, std::span(rom, rom_size));
+  if (!file.ok()) {
+    outcome->error = file.error().render();
+    return outcome;
+  }
+  outcome->bytes = velmora::link_file_bytes(file.value());
+  outcome->folder = velmora::name_field(options.folder);
+  outcome->variable = velmora::name_field(names.variable_name);
+  outcome->compressed_size = file.value().data.size();
+  return outcome;
 }
+
+EMSCRIPTEN_KEEPALIVE void velmora_free(WebConversion* outcome) { delete outcome; }
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_output_name(const WebConversion* outcome) {
+  return outcome->output_name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_error(const WebConversion* outcome) {
+  return outcome->error.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_bytes(const WebConversion* outcome) {
+  return outcome->bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_bytes_size(const WebConversion* outcome) {
+  return outcome->bytes.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_folder_field(const WebConversion* outcome) {
+  return outcome->folder.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_variable_field(const WebConversion* outcome) {
+  return outcome->variable.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_compressed_size(const WebConversion* outcome) {
+  return outcome->compressed_size;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }
+
+}  // extern "C"

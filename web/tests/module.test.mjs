@@ -76,6 +76,12 @@ describe("size limit", () => {
     assert.equal(refused.outputName, "over.89y");
     assert.equal(velmora.maxRomSize, 4096);
   });
+
+  test("a ROM larger than the module's memory is refused like any other", () => {
+    const huge = convert("ti89", "huge.ch8", Buffer.alloc(32 << 20));
+    assert.equal(huge.error, "Kind(InvalidData)");
+    assert.equal(huge.romSize, 32 << 20);
+  });
 });
 
 describe("names", () => {
