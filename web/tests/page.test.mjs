@@ -190,6 +190,27 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
+  test("two ROMs that give one file name both go into the ZIP; a cut character shows", async () => {
+    const page = await openPage();
+    const twins = ["jeu-\u00e9t\u00e9.ch8", "jeu-\u00e9t\u00e9.rom"].map((name, i) => {
+      const file = path.join(romDir, name);
+      fs.writeFileSync(file, Buffer.from([0x00, 0xe0, 0x12, i]));
+      return { name, path: file, bytes: fs.readFileSync(file) };
+    });
+    await chooseFiles(page, twins);
+    const items = await resultItems(page);
+    assert.deepEqual(items.map((item) => item.download), ["jeu-\u00e9t\u00e9.89y", "jeu-\u00e9t\u00e9.89y"]);
+    // Eight bytes keep "jeu-\u00e9t" and the first byte of the last "\u00e9".
+    assert.equal(items[0].stored, "main\\jeu-\u00e9t\ufffd");
+    const zip = unzipSync(await downloadBytes(page, await page.$eval("#save-all", (a) => a.href)));
+    assert.deepEqual(Object.keys(zip), ["jeu-\u00e9t\u00e9.89y", "jeu-\u00e9t\u00e9 (2).89y"]);
+    for (const [i, name] of Object.keys(zip).entries()) {
+      const [[, file]] = runNative(twins[i].name, twins[i].bytes, "ti89").written;
+      assert.ok(Buffer.from(zip[name]).equals(file), name);
+    }
+    await page.close();
+  });
+
   test("the variable name is for a single ROM only", async () => {
     const page = await openPage();
     await page.type("#var-name", "one");
