@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,13 +30,10 @@ struct WebConversion {
 
 namespace {
 
-bool find_calculator(std::string_view text, Calculator& calc) {
-  for (Calculator candidate : ALL_CALCULATORS) {
-    if (calculator_text(candidate) != text) continue;
-    calc = candidate;
-    return true;
-  }
-  return false;
+std::optional<Calculator> calculator_from_text(std::string_view text) {
+  for (Calculator calc : ALL_CALCULATORS)
+    if (calculator_text(calc) == text) return calc;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -51,11 +49,13 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
                                                     const char* folder, const char* var_name,
                                                     const std::uint8_t* rom, std::size_t rom_size) {
   auto* outcome = new WebConversion;
-  velmora::Options options;
-  if (!velmora::find_calculator(calc, options.calc)) {
+  std::optional<velmora::Calculator> model = velmora::calculator_from_text(calc);
+  if (!model) {
     outcome->error = "unknown calculator";
     return outcome;
   }
+  velmora::Options options;
+  options.calc = *model;
   options.file = file_name;
   options.folder = folder;
   if (var_name != nullptr) options.var_name = var_name;
