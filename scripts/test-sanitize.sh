@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The native suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (the "sanitize" preset: a dynamically linked binary). Any report fails the stage:
-# the runtimes stop at the first finding with a status no run of the tool uses.
+# The native suite again, built with AddressSanitizer, UndefinedBehaviorSanitizer and
+# the standard library's assertions (the "sanitize" preset: a dynamically linked
+# binary). Any report fails the stage: the runtimes stop at the first finding with a
+# status no run of the tool uses, and a failed assertion aborts.
 set -euo pipefail
 trap 'echo "test-sanitize.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
