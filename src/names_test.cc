@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace velmora {
@@ -18,6 +19,13 @@ struct NamesCase {
   std::string field;  // the 8 bytes, zeros included
   std::string output_path;
 };
+
+// The ROM path and the options given, which tell the rows apart.
+void PrintTo(const NamesCase& c, std::ostream* os) {
+  *os << "'" << c.file << "'";
+  if (c.var_name) *os << " var_name '" << *c.var_name << "'";
+  if (c.output) *os << " output '" << *c.output << "'";
+}
 
 class ResolveNamesTest : public testing::TestWithParam<NamesCase> {};
 

@@ -211,7 +211,7 @@ std::vector<std::string> command_line(int argc, char** argv) {
   return args;
 }
 
-std::string_view path_separators() { return "/"; }
+PathSyntax path_syntax() { return {"/", false}; }
 
 void exit_process(int status) { std::exit(status); }
 

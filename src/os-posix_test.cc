@@ -1,11 +1,13 @@
-// What the POSIX layer reports for errno values: the kind and the failure
-// text the user sees.
+// What the POSIX layer reports for errno values (the kind and the failure
+// text the user sees), and the command line it hands over.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "cli/help.h"
 #include "io_error.h"
 #include "os.h"
 
@@ -56,6 +58,23 @@ TEST(PosixIoErrorTest, OpeningAMissingFileGivesNotFound) {
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(opened.error().render(),
             R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
+}
+
+TEST(PosixCommandLine, ArgumentsAreArgvsBytes) {
+  char program[] = "./velmora", option[] = "-c", odd[] = "r\xffm.ch8", empty[] = "";
+  char* argv[] = {program, option, odd, empty, nullptr};
+  EXPECT_EQ(os::command_line(4, argv),
+            (std::vector<std::string>{"./velmora", "-c", "r\xffm.ch8", ""}));
+}
+
+// Linux never starts a program with an empty argument vector, so the
+// stand-in is called here directly: the path of this test program.
+TEST(PosixCommandLine, NoArgumentsGiveTheExecutablesOwnPath) {
+  std::vector<std::string> args = os::command_line(0, nullptr);
+  ASSERT_EQ(args.size(), 1u);
+  EXPECT_TRUE(args[0].starts_with("/")) << args[0];
+  EXPECT_EQ(cli::program_name_from(args[0], "none"), "velmora_tests");
+  EXPECT_TRUE(os::SystemFileSystem().open_for_reading(args[0]).ok()) << args[0];
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ std::vector<std::string> command_line(int, char**) {
   return args;
 }
 
-std::string_view path_separators() { return "\\/"; }
+PathSyntax path_syntax() { return {"\\/", true}; }
 
 void exit_process(int status) {
   std::fflush(nullptr);

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "cli/help.h"
 #include "cli/styled_text.h"
 #include "gtest/gtest.h"
 #include "os.h"
@@ -149,6 +150,21 @@ TEST(Win32DescribeError, NtStatusBitLooksUpInNtdll) {
   } else {
     EXPECT_EQ(describe_error(access_denied).find("OS Error"), std::string::npos);
   }
+}
+
+// --- Command line -------------------------------------------------------------
+
+// A process started with an empty command line gets its executable's path as
+// the only argument. The test blanks its own command line for the call.
+TEST(Win32CommandLine, AnEmptyOneGivesTheExecutablesOwnPath) {
+  wchar_t* line = ::GetCommandLineW();
+  const wchar_t first = line[0];
+  line[0] = L'\0';
+  std::vector<std::string> args = command_line(0, nullptr);
+  line[0] = first;
+  ASSERT_EQ(args.size(), 1u);
+  EXPECT_EQ(cli::program_name_from(args[0], "none"), "velmora_tests.exe");
+  EXPECT_TRUE(SystemFileSystem().open_for_reading(args[0]).ok()) << args[0];
 }
 
 // --- Environment: UTF-16 values as UTF-8 -------------------------------------

@@ -92,8 +92,14 @@ void prepare_process();
 // three-byte form, which is not valid UTF-8.
 std::vector<std::string> command_line(int argc, char** argv);
 
-// Characters that separate path components in a program path.
-std::string_view path_separators();
+// How the host writes a program path: the characters that separate its
+// components, and whether it may start with a drive ("C:velmora.exe" is
+// velmora.exe in drive C's current folder).
+struct PathSyntax {
+  std::string_view separators;
+  bool drive_prefix;
+};
+PathSyntax path_syntax();
 
 [[noreturn]] void exit_process(int status);
 

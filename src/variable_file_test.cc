@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 
 #include "memory_file_system.h"
 
@@ -77,6 +78,8 @@ struct WriteCase {
   bool ok;
   std::size_t bytes_left;  // of the 103-byte worked example
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteVariableFileTest : public testing::TestWithParam<WriteCase> {};
 

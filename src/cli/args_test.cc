@@ -13,12 +13,25 @@ using Args = std::vector<std::string>;
 
 ParseOutcome walk(const Args& args) { return parse_arguments(args, "velmora"); }
 
+// The arguments quoted, bytes outside printable ASCII as \xNN, so that test
+// names stay readable.
 std::string describe(const Args& args) {
+  if (args.empty()) return "(no arguments)";
   std::string out;
   for (const std::string& a : args) {
-    out += " '";
-    out += a;
-    out += "'";
+    if (!out.empty()) out += ' ';
+    out += '\'';
+    for (unsigned char c : a) {
+      if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+        continue;
+      }
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+    out += '\'';
   }
   return out;
 }
@@ -304,6 +317,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   false,
                   kFull}));
+
+// Only the options' letters are claimed: the positional FILE has none, so
+// "-" and any other byte, a control byte included, is an unknown option.
+TEST(ArgsShortLetters, EveryUnclaimedByteIsAnUnknownOption) {
+  const std::string claimed = "cfhoVv";
+  for (int byte = 1; byte < 256; ++byte) {
+    const char letter = static_cast<char>(byte);
+    if (letter == '-' || claimed.find(letter) != std::string::npos) continue;
+    const Args args = {std::string{'-', letter}};
+    ParseOutcome outcome = walk(args);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(outcome)) << describe(args);
+    const UsageError& e = std::get<UsageError>(outcome);
+    EXPECT_EQ(e.kind, K::UnexpectedArgument) << describe(args);
+    EXPECT_EQ(e.argument, byte < 0x80 ? args[0] : "-\xef\xbf\xbd") << describe(args);
+    EXPECT_EQ(e.usage, kFull) << describe(args);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Missing, ArgsMalformedTest,

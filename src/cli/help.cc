@@ -123,6 +123,13 @@ std::string sort_key(const ArgumentSpec& argument) {
   return key;
 }
 
+// "C:" and the like: a drive letter and a colon.
+bool starts_with_drive(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  char letter = path[0];
+  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
 std::string first_word(const CommandSpec& command, std::string_view program_name) {
   if (program_name.find(' ') == std::string_view::npos) return std::string(command.name);
   std::string word(program_name);
@@ -287,10 +294,11 @@ std::string display_form(const ArgumentSpec& argument) {
 }
 
 std::string program_name_from(std::string_view program_path, std::string_view command_name,
-                              std::string_view separators) {
+                              os::PathSyntax syntax) {
+  if (syntax.drive_prefix && starts_with_drive(program_path)) program_path.remove_prefix(2);
   std::string_view last;
   while (!program_path.empty()) {
-    std::size_t end = program_path.find_first_of(separators);
+    std::size_t end = program_path.find_first_of(syntax.separators);
     std::string_view component = program_path.substr(0, end);
     if (!component.empty() && component != ".") last = component;
     if (end == std::string_view::npos) break;
@@ -301,7 +309,7 @@ std::string program_name_from(std::string_view program_path, std::string_view co
 }
 
 std::string program_name_from(std::string_view program_path, std::string_view command_name) {
-  return program_name_from(program_path, command_name, os::path_separators());
+  return program_name_from(program_path, command_name, os::path_syntax());
 }
 
 }  // namespace velmora::cli

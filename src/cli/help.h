@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/styled_text.h"
+#include "os.h"
 
 namespace velmora::cli {
 
@@ -23,12 +24,12 @@ std::string format_usage(const CommandSpec& command, std::string_view program_na
 std::string display_form(const ArgumentSpec& argument);
 
 // The name that starts usage texts: the last component of the program path
-// (empty and "." components skipped) when there is one, it is not "..", and
-// it is valid UTF-8; otherwise the command name.
+// (a drive prefix, empty and "." components skipped) when there is one, it is
+// not "..", and it is valid UTF-8; otherwise the command name.
 std::string program_name_from(std::string_view program_path, std::string_view command_name);
-// The same with the characters that separate path components given, so that
-// each platform's rule can be checked on any host.
+// The same with the path syntax given, so that each platform's rule can be
+// checked on any host.
 std::string program_name_from(std::string_view program_path, std::string_view command_name,
-                              std::string_view separators);
+                              os::PathSyntax syntax);
 
 }  // namespace velmora::cli

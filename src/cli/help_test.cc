@@ -130,31 +130,44 @@ TEST(DisplayForm, OfEachKindOfArgument) {
 }
 
 TEST(ProgramName, IsTheLastUsableComponent) {
+  const os::PathSyntax posix = {"/", false};
+  const os::PathSyntax windows = {"\\/", true};
   struct Case {
     std::string_view path;
-    std::string_view separators;
+    os::PathSyntax syntax;
     std::string_view expected;
   };
   const Case cases[] = {
-      {"velmora", "/", "velmora"},
-      {"/usr/local/bin/velmora", "/", "velmora"},
-      {"./build/velmora-dev", "/", "velmora-dev"},
-      {"tools/velmora/", "/", "velmora"},
-      {"tools/velmora/./", "/", "velmora"},
-      {"tools/..", "/", "cmd"},
-      {"tools/../velmora", "/", "velmora"},
-      {"", "/", "cmd"},
-      {"/", "/", "cmd"},
-      {".", "/", "cmd"},
-      {"tools/bad\xff", "/", "cmd"},
-      {"C:\\tools\\velmora.exe", "\\/", "velmora.exe"},
-      {"C:/tools\\sub/velmora.exe", "\\/", "velmora.exe"},
-      {"C:\\tools\\my tool.exe", "\\/", "my tool.exe"},
-      // A backslash is an ordinary character where only "/" separates.
-      {"C:\\tools\\velmora.exe", "/", "C:\\tools\\velmora.exe"},
+      {"velmora", posix, "velmora"},
+      {"/usr/local/bin/velmora", posix, "velmora"},
+      {"./build/velmora-dev", posix, "velmora-dev"},
+      {"tools/velmora/", posix, "velmora"},
+      {"tools/velmora/./", posix, "velmora"},
+      {"tools/..", posix, "cmd"},
+      {"tools/../velmora", posix, "velmora"},
+      {"", posix, "cmd"},
+      {"/", posix, "cmd"},
+      {".", posix, "cmd"},
+      {"tools/bad\xff", posix, "cmd"},
+      // A backslash and a colon are ordinary characters where only "/" separates.
+      {"C:\\tools\\velmora.exe", posix, "C:\\tools\\velmora.exe"},
+      {"C:velmora", posix, "C:velmora"},
+      {"C:\\tools\\velmora.exe", windows, "velmora.exe"},
+      {"C:/tools\\sub/velmora.exe", windows, "velmora.exe"},
+      {"C:\\tools\\my tool.exe", windows, "my tool.exe"},
+      // A drive prefix ends a component like a separator, and alone names none.
+      {"C:velmora.exe", windows, "velmora.exe"},
+      {"d:velmora.exe", windows, "velmora.exe"},
+      {"C:", windows, "cmd"},
+      {"C:\\", windows, "cmd"},
+      {"C:.", windows, "cmd"},
+      {"\\\\server\\share\\x.exe", windows, "x.exe"},
+      {"\\\\?\\C:\\x.exe", windows, "x.exe"},
+      {"..\\x.exe", windows, "x.exe"},
+      {"tools\\..", windows, "cmd"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(program_name_from(c.path, "cmd", c.separators), c.expected) << c.path;
+    EXPECT_EQ(program_name_from(c.path, "cmd", c.syntax), c.expected) << c.path;
 }
 
 // A small command to reach the layout rules that the real argument set never
@@ -195,6 +208,16 @@ TEST(HelpLayout, HelpTextsWrapAtSpacesToTheWidth) {
       {std::string(60, 'a') + "   " + std::string(20, 'c'),
        "    -o, --option <VALUE>    " + std::string(60, 'a') + "\n" + std::string(28, ' ') +
            std::string(20, 'c') + "\n"},
+      // A first word wider than the line stays on the first line.
+      {std::string(80, 'z') + " end", "    -o, --option <VALUE>    " + std::string(80, 'z') + "\n" +
+                                          std::string(28, ' ') + "end\n"},
+      // A continuation line of exactly 72 columns is not broken again.
+      {std::string(65, 'a') + " " + std::string(65, 'c') + " dddddd",
+       "    -o, --option <VALUE>    " + std::string(65, 'a') + "\n" + std::string(28, ' ') +
+           std::string(65, 'c') + " dddddd\n"},
+      // The lines of a text that holds a line feed stay apart, each wrapped on its own.
+      {"short\n" + w73, "    -o, --option <VALUE>    short\n" + std::string(28, ' ') +
+                            std::string(65, 'a') + "\n" + std::string(28, ' ') + "bbbbbbb\n"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const std::array<ArgumentSpec, 1> arguments = {option('o', "option", "VALUE", cases[i].help)};
@@ -202,13 +225,22 @@ TEST(HelpLayout, HelpTextsWrapAtSpacesToTheWidth) {
   }
 }
 
-// 20 wide characters and 31 more make 72 columns; 40 two-byte characters of
-// width 1 and 31 more too.
+std::string repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A first word of 40 columns, a space and 31 more make 72 columns: a line
+// that just fits.
 TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
-  std::string wide20;
-  for (int i = 0; i < 20; ++i) wide20 += "\u65e5";
-  std::string accented40;
-  for (int i = 0; i < 40; ++i) accented40 += "\u00e9";
+  const std::string wide20 = repeat("\u65e5", 20);
+  const std::string first_wide20 = repeat("\u1100", 20);  // the first wide character
+  const std::string accented40 = repeat("\u00e9", 40);
+  const std::string narrow40 = repeat("\u10ff", 40);  // the last narrow one below the wide
+  // Terminal sequences take no columns, whatever their final byte.
+  const std::string coloured40 = "\x1b[1;32m" + std::string(40, 'a') + "\x1b[0m";
+  const std::string coloured31 = "\x1b[2~" + std::string(31, 'b') + "\x1b[m";
   struct Case {
     std::string help;
     bool wraps;
@@ -216,8 +248,14 @@ TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
   const Case cases[] = {
       {wide20 + " " + std::string(31, 'b'), false},
       {wide20 + " " + std::string(32, 'b'), true},
+      {first_wide20 + " " + std::string(31, 'b'), false},
+      {first_wide20 + " " + std::string(32, 'b'), true},
       {accented40 + " " + std::string(31, 'b'), false},
       {accented40 + " " + std::string(32, 'b'), true},
+      {narrow40 + " " + std::string(31, 'b'), false},
+      {narrow40 + " " + std::string(32, 'b'), true},
+      {coloured40 + " " + coloured31, false},
+      {coloured40 + " b" + coloured31, true},
   };
   for (const Case& c : cases) {
     const std::array<ArgumentSpec, 1> arguments = {option('o', "option", "VALUE", c.help)};
@@ -262,6 +300,20 @@ TEST(HelpLayout, WideNamesWithALongHelpTextMoveEveryHelpTextBelowItsName) {
   EXPECT_EQ(options_section(test_command(kept)),
             "    -h, --help" + std::string(27, ' ') + "Short\n" +
                 "    -o, --option <VALUE_NAME_IS_LONG>    " + fitting_help + "\n");
+}
+
+TEST(HelpLayout, LowerCaseLettersSortBeforeTheirCapitals) {
+  const std::array<ArgumentSpec, 5> arguments = {
+      option('Z', "zulu-capital", "", "Z"),  option('z', "zulu", "", "z"),
+      option('A', "alpha-capital", "", "A"), option('m', "mike", "", "m"),
+      option('a', "alpha", "", "a"),
+  };
+  EXPECT_EQ(options_section(test_command(arguments)),
+            "    -a, --alpha            a\n"
+            "    -A, --alpha-capital    A\n"
+            "    -m, --mike             m\n"
+            "    -z, --zulu             z\n"
+            "    -Z, --zulu-capital     Z\n");
 }
 
 TEST(HelpLayout, SortKeysAndSuffixes) {

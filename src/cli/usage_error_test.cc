@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace velmora::cli {
@@ -40,9 +41,12 @@ const std::string kUsage = "USAGE:\n    velmora [OPTIONS] --calc <CALC> <FILE>";
 const std::vector<std::string> kCalcs = {"ti89", "ti92p", "v200"};
 
 struct RenderCase {
+  const char* name;
   UsageError error;
   std::string pieces;
 };
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageErrorRenderTest : public testing::TestWithParam<RenderCase> {};
 
@@ -57,7 +61,8 @@ using K = UsageErrorKind;
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UsageErrorRenderTest,
     testing::Values(
-        RenderCase{{K::RequiredMissing,
+        RenderCase{"RequiredMissing",
+                   {K::RequiredMissing,
                     "",
                     "",
                     {},
@@ -66,34 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
                     kUsage},
                    kStart + "The following required arguments were not provided:|\n    |" +
                        "[g:--calc <CALC>]|\n    |[g:<FILE>]|\n\n|" + kUsage + kEnd},
-        RenderCase{{K::UnexpectedArgument, "--outpt", "", {}, "output", {}, kUsage},
+        RenderCase{"UnexpectedWithSuggestion",
+                   {K::UnexpectedArgument, "--outpt", "", {}, "output", {}, kUsage},
                    kStart + "Found argument '|[w:--outpt]|' which wasn't expected, or isn't " +
                        "valid in this context|\n\n\tDid you mean '|[g:--output]|'?|" +
                        "\n\n\tIf you tried to supply `--outpt` as a value rather than a flag, " +
                        "use `-- --outpt`|\n\n|" + kUsage + kEnd},
         // No tip for a text that cannot be mistaken for an option.
-        RenderCase{{K::UnexpectedArgument, "b.ch8", "", {}, {}, {}, kUsage},
+        RenderCase{"UnexpectedValue",
+                   {K::UnexpectedArgument, "b.ch8", "", {}, {}, {}, kUsage},
                    kStart + "Found argument '|[w:b.ch8]|' which wasn't expected, or isn't " +
                        "valid in this context|\n\n|" + kUsage + kEnd},
-        RenderCase{{K::ValueNotPossible, "--calc <CALC>", "ti92", kCalcs, "ti92p", {}, {}},
+        RenderCase{"NotPossibleWithSuggestion",
+                   {K::ValueNotPossible, "--calc <CALC>", "ti92", kCalcs, "ti92p", {}, {}},
                    kStart + "\"ti92\"| isn't a valid value for '|[w:--calc <CALC>]|'" + kPossible +
                        "|\n\n\tDid you mean |[g:\"ti92p\"]|?" + kEnd},
         // Shown quoted: the empty value and control characters stay visible.
         RenderCase{
+            "NotPossibleQuoted",
             {K::ValueNotPossible, "--calc <CALC>", "a\tb", kCalcs, {}, {}, {}},
             kStart + "\"a\\tb\"| isn't a valid value for '|[w:--calc <CALC>]|'" + kPossible + kEnd},
-        RenderCase{{K::ValueMissing, "--calc <CALC>", "", kCalcs, {}, {}, {}},
+        RenderCase{"ValueMissingWithPossibleValues",
+                   {K::ValueMissing, "--calc <CALC>", "", kCalcs, {}, {}, {}},
                    kStart + "The argument '|[w:--calc <CALC>]|' requires a value but none was " +
                        "supplied" + kPossible + kEnd},
-        RenderCase{{K::ValueMissing, "--folder <FOLDER>", "", {}, {}, {}, {}},
+        RenderCase{"ValueMissing",
+                   {K::ValueMissing, "--folder <FOLDER>", "", {}, {}, {}, {}},
                    kStart + "The argument '|[w:--folder <FOLDER>]|' requires a value but none " +
                        "was supplied" + kEnd},
-        RenderCase{{K::ValueOnFlag, "--help", "", {}, {}, {}, "velmora [OPTIONS] <FILE>"},
+        RenderCase{"ValueOnFlag",
+                   {K::ValueOnFlag, "--help", "", {}, {}, {}, "velmora [OPTIONS] <FILE>"},
                    kStart + "The value '|[w:]|' was provided to '|[w:--help]|' but it wasn't " +
                        "expecting any more values|\n\n|velmora [OPTIONS] <FILE>" + kEnd},
         RenderCase{
+            "NotUnicode",
             {K::ArgumentNotUnicode, "<FILE>", "", {}, {}, {}, kUsage},
-            kStart + "Invalid UTF-8 was detected in one or more arguments|\n\n|" + kUsage + kEnd}));
+            kStart + "Invalid UTF-8 was detected in one or more arguments|\n\n|" + kUsage + kEnd}),
+    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::cli
