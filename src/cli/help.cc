@@ -23,7 +23,7 @@ std::size_t escape_sequence_length(std::string_view text) {
   if (text.size() < 2 || text[0] != '\x1b' || text[1] != '[') return 0;
   std::size_t i = 2;
   while (i < text.size() && !(text[i] >= 0x40 && text[i] <= 0x7e)) ++i;
-  return i < text.size() ? i + 1 : text.size();
+  return std::min(i + 1, text.size());  // unterminated: the rest of the text
 }
 
 std::size_t display_width(std::string_view text) {
@@ -175,7 +175,7 @@ void add_section(StyledText& out, std::string_view heading,
   if (taken * 100 > 40 * kHelpWidth) {
     for (const ArgumentSpec* a : arguments) {
       std::size_t width = display_width(help_with_suffixes(*a));
-      if (taken >= kHelpWidth || width > kHelpWidth - taken) next_line = true;
+      if (taken + width > kHelpWidth) next_line = true;
     }
   }
 
@@ -184,11 +184,11 @@ void add_section(StyledText& out, std::string_view heading,
     const ArgumentSpec& argument = *arguments[i];
     if (i > 0 && next_line) out.add("\n");
     add_argument_names(out, argument);
-    std::string help = help_with_suffixes(argument);
+    // A text that fits is left as it is by the wrapping, which also indents
+    // the lines after a line feed in the text.
     std::size_t before = next_line ? kNextLineIndent : taken;
     std::size_t indent = next_line ? kNextLineIndent : help_column;
-    if (before < kHelpWidth && before + display_width(help) >= kHelpWidth)
-      help = wrap(help, kHelpWidth - before, indent);
+    std::string help = wrap(help_with_suffixes(argument), kHelpWidth - before, indent);
     if (next_line) {
       out.add("\n").add(std::string(kNextLineIndent, ' '));
     } else if (!help.empty()) {

@@ -208,6 +208,8 @@ TEST(HelpLayout, HelpTextsWrapAtSpacesToTheWidth) {
       {std::string(60, 'a') + "   " + std::string(20, 'c'),
        "    -o, --option <VALUE>    " + std::string(60, 'a') + "\n" + std::string(28, ' ') +
            std::string(20, 'c') + "\n"},
+      // No help text, no alignment spaces.
+      {"", "    -o, --option <VALUE>\n"},
       // A first word wider than the line stays on the first line.
       {std::string(80, 'z') + " end", "    -o, --option <VALUE>    " + std::string(80, 'z') + "\n" +
                                           std::string(28, ' ') + "end\n"},
@@ -216,6 +218,7 @@ TEST(HelpLayout, HelpTextsWrapAtSpacesToTheWidth) {
        "    -o, --option <VALUE>    " + std::string(65, 'a') + "\n" + std::string(28, ' ') +
            std::string(65, 'c') + " dddddd\n"},
       // The lines of a text that holds a line feed stay apart, each wrapped on its own.
+      {"one\ntwo", "    -o, --option <VALUE>    one\n" + std::string(28, ' ') + "two\n"},
       {"short\n" + w73, "    -o, --option <VALUE>    short\n" + std::string(28, ' ') +
                             std::string(65, 'a') + "\n" + std::string(28, ' ') + "bbbbbbb\n"},
   };

@@ -2,6 +2,7 @@
 full standard streams. Each case checks the status, both streams and the files left behind.
 (A plain folder, /dev/zero and /dev/full as the output file are in test_convert.)"""
 
+import fcntl
 import os
 import subprocess
 import threading
@@ -170,6 +171,32 @@ class BadInputTest(TempDirTestCase):
                     output = {"game.89y": self.empty_89y} if converts else {}
                     self.assert_files({"game.ch8": b"", **output})
                     (self.dir / "game.89y").unlink(missing_ok=True)
+
+    def test_failure_line_stops_at_the_first_failed_write(self):
+        # Standard error is a non-blocking pipe with room for 8 more bytes: "Error: " fits, the
+        # rendering does not (a pipe takes a write of up to 4096 bytes whole or not at all), and
+        # nothing after the failed piece may be written, although the line feed would fit.
+        read_end, write_end = os.pipe()
+        try:
+            fcntl.fcntl(write_end, fcntl.F_SETPIPE_SZ, 4096)
+            self.assertEqual(fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ), 4096)
+            os.set_blocking(write_end, False)
+            filler = b"x" * (4096 - 8)
+            self.assertEqual(os.write(write_end, filler), len(filler))
+            done = subprocess.run(harness.command(["-c", "ti89", "missing.ch8"]), cwd=self.dir,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=write_end, timeout=60)
+            os.close(write_end)
+            write_end = None
+            with os.fdopen(read_end, "rb") as pipe:
+                read_end = None
+                received = pipe.read()
+        finally:
+            for fd in (read_end, write_end):
+                if fd is not None:
+                    os.close(fd)
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertEqual(received, filler + b"Error: ")
 
 
 if __name__ == "__main__":

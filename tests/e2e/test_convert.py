@@ -155,6 +155,18 @@ class ConversionTest(TempDirTestCase):
         self.convert(["game.ch8", "-c", "ti89"])
         self.assertEqual((self.dir / "game.89y").read_bytes(), GAME_89Y)
 
+    @unittest.skipIf(WINDOWS, "POSIX permission bits")
+    def test_new_output_is_readable_and_writable_by_all_the_umask_allows(self):
+        self.write("game.ch8", b"aaaaaa")
+        for umask, mode in [(0o022, 0o644), (0o000, 0o666), (0o077, 0o600), (0o002, 0o664)]:
+            with self.subTest(umask=oct(umask)):
+                done = subprocess.run(harness.command(["-c", "ti89", "-o", "new", "game.ch8"]),
+                                      cwd=self.dir, umask=umask, capture_output=True,
+                                      stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+                self.assertEqual(oct((self.dir / "new.89y").stat().st_mode & 0o7777), oct(mode))
+                (self.dir / "new.89y").unlink()
+
     def test_output_naming_the_rom_replaces_it(self):
         self.write("game.89y", b"aaaaaa")
         self.convert(["-c", "ti89", "-v", "game", "-o", "game", "game.89y"])
