@@ -6,6 +6,7 @@
 
 #include "cli/args.h"
 #include "conversion.h"
+#include "file_io.h"
 #include "internal_fault.h"
 #include "io_error.h"
 #include "names.h"
@@ -14,39 +15,6 @@
 
 namespace velmora {
 namespace {
-
-// One byte more than a ROM may hold is enough to refuse it, so an endless or
-// huge input (/dev/zero, a pipe) is never read further than this.
-constexpr std::size_t kReadLimit = MAX_ROM_SIZE + 1;
-
-// The buffer is sized once from what the file system reports, so an ordinary
-// file is read without regrowing; without a length it grows to the limit.
-std::size_t initial_capacity(File& file) {
-  std::optional<std::uint64_t> length = file.length();
-  std::optional<std::uint64_t> position = file.position();
-  if (!length || !position || *position > *length) return kReadLimit;
-  std::uint64_t remaining = *length - *position;
-  return remaining < MAX_ROM_SIZE ? static_cast<std::size_t>(remaining) + 1 : kReadLimit;
-}
-
-Result<std::vector<std::uint8_t>> read_rom(File& file) {
-  std::vector<std::uint8_t> image(initial_capacity(file));
-  std::size_t filled = 0;
-  while (filled < kReadLimit) {
-    if (filled == image.size()) image.resize(kReadLimit);
-    Result<std::size_t> got = file.read(std::span(image).subspan(filled));
-    if (!got.ok()) {
-      IoErrorKind kind = got.error().kind();
-      if (kind == IoErrorKind::Interrupted) continue;
-      if (kind == IoErrorKind::BrokenPipe) break;  // the writer has gone: end of input
-      return got.error();
-    }
-    if (got.value() == 0) break;
-    filled += got.value();
-  }
-  image.resize(filled);
-  return image;
-}
 
 Status run(const Options& options, FileSystem& fs) {
   ResolvedNames names = resolve_names(options);

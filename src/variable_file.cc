@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "file_io.h"
 #include "names.h"
 
 namespace velmora {
@@ -34,21 +35,6 @@ void put_name_field(std::uint8_t* at, std::string_view text) {
 
 std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
   return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0});
-}
-
-// Hands the piece to the file until all of it is accepted.
-Status write_whole(File& file, std::span<const std::uint8_t> piece) {
-  while (!piece.empty()) {
-    Result<std::size_t> written = file.write(piece);
-    if (!written.ok()) {
-      if (written.error().kind() == IoErrorKind::Interrupted) continue;
-      return written.error();
-    }
-    if (written.value() == 0)
-      return IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer");
-    piece = piece.subspan(std::min(written.value(), piece.size()));
-  }
-  return {};
 }
 
 }  // namespace
@@ -102,7 +88,7 @@ Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::
   for (std::span<const std::uint8_t> piece :
        {std::span<const std::uint8_t>(file.header), std::span<const std::uint8_t>(file.data),
         std::span<const std::uint8_t>(VARIABLE_TRAILER), std::span<const std::uint8_t>(checksum)}) {
-    Status status = write_whole(*output.value(), piece);
+    Status status = write_all(*output.value(), piece);
     if (!status.ok()) return status;
   }
   return {};

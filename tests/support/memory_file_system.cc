@@ -14,7 +14,19 @@ class MemoryFile final : public File {
   ~MemoryFile() override { --fs_.open_files; }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {
-    std::size_t n = std::min(buffer.size(), bytes_.size() - position_);
+    fs_.read_requests.push_back(buffer.size());
+    ReadStep step;
+    if (!fs_.read_script.empty()) {
+      step = fs_.read_script.front();
+      fs_.read_script.pop_front();
+    }
+    if (step.error) return *step.error;
+    if (fs_.endless) {
+      std::size_t n = std::min(step.give, buffer.size());
+      std::fill_n(buffer.begin(), n, 0);
+      return n;
+    }
+    std::size_t n = std::min({step.give, buffer.size(), bytes_.size() - position_});
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer.begin());
     position_ += n;
     return n;
@@ -33,8 +45,14 @@ class MemoryFile final : public File {
     return n;
   }
 
-  std::optional<std::uint64_t> length() override { return bytes_.size(); }
-  std::optional<std::uint64_t> position() override { return position_; }
+  std::optional<std::uint64_t> length() override {
+    if (fs_.lengths_unknown) return std::nullopt;
+    return bytes_.size();
+  }
+  std::optional<std::uint64_t> position() override {
+    if (fs_.lengths_unknown) return std::nullopt;
+    return position_;
+  }
 
  private:
   MemoryFileSystem& fs_;

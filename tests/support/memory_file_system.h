@@ -1,5 +1,6 @@
-// An in-memory FileSystem whose writes can be scripted to fail, stall or be
-// accepted in part, for tests of the writing and reading code.
+// An in-memory FileSystem whose reads and writes can be scripted to fail, be
+// interrupted or do only part of a request, for tests of the reading and
+// writing code.
 #pragma once
 
 #include <deque>
@@ -11,6 +12,12 @@
 #include "file_system.h"
 
 namespace velmora::testing_support {
+
+// What one read request does: hand out up to `give` bytes, or fail.
+struct ReadStep {
+  std::size_t give = SIZE_MAX;
+  std::optional<IoError> error = std::nullopt;
+};
 
 // What one write request does: accept up to `accept` bytes, or fail.
 struct WriteStep {
@@ -25,6 +32,15 @@ struct WriteStep {
 class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
+  // Consumed one per read request; when empty, a request gets all it can.
+  std::deque<ReadStep> read_script;
+  // The size of each read request, in order.
+  std::vector<std::size_t> read_requests;
+  // Files that tell neither length nor position, like a pipe.
+  bool lengths_unknown = false;
+  // Reads that never reach an end: every request is filled with zeros, like
+  // those of /dev/zero.
+  bool endless = false;
   // Consumed one per write request; when empty, every request is accepted whole.
   std::deque<WriteStep> write_script;
   std::optional<IoError> create_error;
