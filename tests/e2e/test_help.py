@@ -5,8 +5,10 @@ import re
 import select
 import shutil
 import subprocess
+import tempfile
 import tty
 import unittest
+from pathlib import Path
 
 import harness
 from harness import TempDirTestCase, WINDOWS, PROGRAM
@@ -183,6 +185,23 @@ class HelpAndVersion(TempDirTestCase):
                                   stdin=subprocess.DEVNULL, timeout=60)
             self.check_help(harness.Outcome(done.returncode, done.stdout, done.stderr),
                             program=program)
+
+    @unittest.skipUnless(WINDOWS and harness.EMULATOR, "a drive prefix typed in Wine's cmd.exe")
+    def test_program_name_after_a_drive_prefix(self):
+        # Typed in cmd.exe as C:velmora.exe (velmora.exe in drive C's current folder), the path
+        # reaches the tool as typed; a start through wine itself would give it a full path.
+        drive_c = Path(os.environ.get("WINEPREFIX", Path.home() / ".wine")) / "drive_c"
+        with tempfile.TemporaryDirectory(prefix="velmora-e2e-", dir=drive_c) as folder:
+            shutil.copy(harness.BIN, Path(folder) / "velmora.exe")
+            line = f"cd /d C:\\{Path(folder).name} && C:velmora.exe -x"
+            done = subprocess.run(harness.EMULATOR + ["cmd", "/c", line], capture_output=True,
+                                  stdin=subprocess.DEVNULL, timeout=60)
+        self.assertEqual((done.returncode, done.stdout), (2, b""))
+        self.assertEqual(done.stderr,
+                         b"error: Found argument '-x' which wasn't expected, or isn't valid in this"
+                         b" context\n\n\tIf you tried to supply `-x` as a value rather than a flag,"
+                         b" use `-- -x`\n\nUSAGE:\n    velmora.exe [OPTIONS] --calc <CALC> <FILE>\n"
+                         b"\nFor more information try --help\n")
 
     def test_no_escape_sequences_when_redirected(self):
         colour_env = {"TERM": "xterm-256color"}
