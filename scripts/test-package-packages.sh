@@ -55,6 +55,23 @@ tarball_man() {
       "$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man --warnings velmora 2>&1 >/dev/null)"
 }
 check "tarball: man velmora renders the unpacked page, found through PATH" tarball_man
+# Unpacked into ~/.local, bash and fish find the completions in their
+# per-user folders there.
+tarball_home_completions() {
+  local home="$work/home"
+  local -a user=(env -u XDG_DATA_HOME -u BASH_COMPLETION_USER_DIR HOME="$home"
+    PATH="$home/.local/bin:/usr/bin:/bin")
+  mkdir -p "$home/.local" && tar -xzf "$tarball" -C "$home/.local" &&
+    expect_equal "bash" "complete -F _velmora velmora" "$("${user[@]}" bash -c '
+      source /usr/share/bash-completion/bash_completion; _completion_loader velmora; complete -p velmora')" &&
+    { ! command -v fish >/dev/null ||
+      expect_equal "fish" "$calcs" "$("${user[@]}" fish -c 'complete -C "velmora --calc "' | cut -f1)"; }
+}
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  check "tarball: unpacked into ~/.local, bash and fish find its completions" tarball_home_completions
+else
+  skip "tarball completions under ~/.local" "bash-completion is not installed"
+fi
 
 # --- Debian package ----------------------------------------------------------
 deb="$build/velmora_1.0.0_$(dpkg --print-architecture).deb"
