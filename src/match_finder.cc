@@ -25,28 +25,32 @@ std::uint64_t load8(const std::uint8_t* at) {
   return word;
 }
 
+// How many leading bytes (in memory order) two words share, given their xor.
+std::size_t equal_bytes(std::uint64_t diff) {
+  const int zeros =
+      std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
+  return static_cast<std::size_t>(zeros) / 8;
+}
+
 // The common prefix of the bytes from a and from b (a < b), eight per step.
 std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
   const std::size_t limit = rom.size() - b;
   std::size_t k = 0;
   for (; k + 8 <= limit; k += 8) {
     const std::uint64_t diff = load8(rom.data() + a + k) ^ load8(rom.data() + b + k);
-    if (diff != 0) {
-      const int zeros = std::endian::native == std::endian::little ? std::countr_zero(diff)
-                                                                   : std::countl_zero(diff);
-      return k + static_cast<std::size_t>(zeros) / 8;
-    }
+    if (diff != 0) return k + equal_bytes(diff);
   }
   while (k < limit && rom[a + k] == rom[b + k]) ++k;
   return k;
 }
 
 // Whether the match at j can be longer than `length` bytes (p + length is
-// inside the ROM): it must hold p's byte at `length`, and the eight bytes up
-// to it reject most that cannot.
+// inside the ROM). Eight bytes up to `length` reject most that cannot; below
+// eight, the first eight bytes tell exactly.
 bool may_be_longer(Span rom, std::size_t j, std::size_t p, std::size_t length) {
   if (length >= 7) return load8(rom.data() + j + length - 7) == load8(rom.data() + p + length - 7);
-  return rom[j + length] == rom[p + length];
+  if (p + 8 > rom.size()) return rom[j + length] == rom[p + length];
+  return equal_bytes(load8(rom.data() + j) ^ load8(rom.data() + p)) > length;
 }
 
 }  // namespace
@@ -62,7 +66,7 @@ MatchFinder::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
   first_.assign(hashes, static_cast<std::uint16_t>(rom.size()));
   // Backwards, so that each chain comes out ascending.
   for (std::size_t i = rom.size() - 2; i-- > 0;) {
-    const std::size_t h = hash(i);
+    const std::size_t h = hash(i, hash_bits_);
     const std::size_t later = first_[h];
     next_[i] = static_cast<std::uint16_t>(later);
     first_[h] = static_cast<std::uint16_t>(i);
@@ -70,10 +74,10 @@ MatchFinder::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
     // store, and it needs no branch.
     may_match_[later] = later - i <= WINDOW_SIZE;
   }
-  // Counted on at most 255 positions spread over the ROM: that tells common
-  // strings from rare ones, in a byte each, for a fraction of the work.
-  count_.assign(hashes, 0);
-  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1) ++count_[hash(i)];
+  // Counted on at most 255 positions spread over the ROM, in 256 hashes: that
+  // tells common strings from rare ones, in a byte each, for a fraction of
+  // the work and the memory.
+  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1) ++count_[hash(i, 8)];
 }
 
 Match MatchFinder::search(std::size_t p) {
@@ -111,7 +115,7 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
         // Offsets past the longest reference would only cost time in long runs.
         for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
              ++scanned) {
-          const unsigned count = count_[hash(p + scanned)];
+          const unsigned count = count_[hash(p + scanned, 8)];
           if (count < fewest) {
             fewest = count;
             k = scanned;

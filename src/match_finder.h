@@ -5,6 +5,7 @@
 // fuzz/fuzz_compress.cc compare the two streams byte for byte.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,14 +48,15 @@ class MatchFinder {
            static_cast<std::uint32_t>(rom_[i + 2]) << 16;
   }
 
-  std::size_t hash(std::size_t i) const {
-    return (three_bytes(i) * 0x9E3779B1u) >> (32 - hash_bits_);
+  // The three bytes at i hashed to `bits` bits.
+  std::size_t hash(std::size_t i, unsigned bits) const {
+    return (three_bytes(i) * 0x9E3779B1u) >> (32 - bits);
   }
 
   // The first position, from the start of p's window on, in the chain of the
   // three bytes at i. The window only moves forward, so neither does that.
   std::size_t first_in_window(std::size_t i, std::size_t p) {
-    std::uint16_t& first = first_[hash(i)];
+    std::uint16_t& first = first_[hash(i, hash_bits_)];
     while (first < window_start(p)) first = next_[first];
     return first;
   }
@@ -67,10 +69,10 @@ class MatchFinder {
   std::span<const std::uint8_t> rom_;
   unsigned hash_bits_ = 0;
   // Per position, the next one in its chain; per hash, the first position in
-  // the window and about how common it is.
+  // the window; per shorter hash, about how common its strings are.
   std::vector<std::uint16_t> next_;
   std::vector<std::uint16_t> first_;
-  std::vector<std::uint8_t> count_;
+  std::array<std::uint8_t, 256> count_{};
   std::vector<std::uint8_t> may_match_;  // one per position
   std::size_t escape_pair_ = 0;          // no FF FF lies in the window before this
 };
