@@ -44,13 +44,17 @@ std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
   return k;
 }
 
-// Whether the match at j can be longer than `length` bytes (p + length is
-// inside the ROM). Eight bytes up to `length` reject most that cannot; below
-// eight, the first eight bytes tell exactly.
-bool may_be_longer(Span rom, std::size_t j, std::size_t p, std::size_t length) {
-  if (length >= 7) return load8(rom.data() + j + length - 7) == load8(rom.data() + p + length - 7);
-  if (p + 8 > rom.size()) return rom[j + length] == rom[p + length];
-  return equal_bytes(load8(rom.data() + j) ^ load8(rom.data() + p)) > length;
+// The length of the match at j, or less when it cannot be longer than `best`
+// bytes (p + best is inside the ROM): eight bytes up to `best` tell most that
+// cannot. Below eight bytes, the first eight tell the length itself.
+std::size_t length_if_longer(Span rom, std::size_t j, std::size_t p, std::size_t best) {
+  if (best >= 7) {
+    if (load8(rom.data() + j + best - 7) != load8(rom.data() + p + best - 7)) return 0;
+  } else if (p + 8 <= rom.size()) {
+    const std::uint64_t diff = load8(rom.data() + j) ^ load8(rom.data() + p);
+    if (diff != 0) return equal_bytes(diff);
+  }
+  return common_length(rom, j, p);
 }
 
 }  // namespace
@@ -107,23 +111,21 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
   std::size_t q = first_in_window(p, p);
   while (q < p + k) {
     const std::size_t j = q - k;
-    if (may_be_longer(rom_, j, p, best.length)) {
-      const std::size_t length = common_length(rom_, j, p);
-      if (length > best.length) {
-        best = {length, j};
-        if (length == rom_.size() - p) break;
-        // Offsets past the longest reference would only cost time in long runs.
-        for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
-             ++scanned) {
-          const unsigned count = count_[hash(p + scanned, 8)];
-          if (count < fewest) {
-            fewest = count;
-            k = scanned;
-          }
+    const std::size_t length = length_if_longer(rom_, j, p, best.length);
+    if (length > best.length) {
+      best = {length, j};
+      if (length == rom_.size() - p) break;
+      // Offsets past the longest reference would only cost time in long runs.
+      for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
+           ++scanned) {
+        const unsigned count = count_[hash(p + scanned, 8)];
+        if (count < fewest) {
+          fewest = count;
+          k = scanned;
         }
-        q = next_in_chain(j + k, p + k, p);
-        continue;
       }
+      q = next_in_chain(j + k, p + k, p);
+      continue;
     }
     q = next_[q];
   }
