@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -167,6 +168,28 @@ std::vector<std::pair<std::string, Bytes>> differential_inputs() {
     inputs.emplace_back("period " + std::to_string(k) + " broken",
                         concat({repeat(pattern, 1500 / k + 1), {0x00}, repeat(pattern, 30)}));
   }
+  // Periods about the window's size: the one copy worth a reference is at
+  // the window's edge or just past it; over three byte values, 0xFF among
+  // them, many shorter matches compete with it.
+  for (std::size_t k : {1023u, 1024u, 1025u}) {
+    for (std::uint8_t alphabet : {0, 3}) {
+      Bytes pattern = random_bytes(k, static_cast<std::uint32_t>(k), alphabet);
+      if (alphabet != 0)
+        for (auto& b : pattern) b = static_cast<std::uint8_t>(0xFF - b);
+      Bytes rom = repeat(pattern, 5);
+      rom.resize(4096);
+      inputs.emplace_back("period " + std::to_string(k) + " over " + std::to_string(alphabet), rom);
+    }
+  }
+  // Every short length, over two values with 0xFF and over three without,
+  // where matches meet the end of the input.
+  for (std::size_t n = 0; n <= 40; ++n) {
+    Bytes escapes = random_bytes(n, static_cast<std::uint32_t>(n), 2);
+    for (auto& b : escapes) b = static_cast<std::uint8_t>(0xFF - b);
+    inputs.emplace_back("length " + std::to_string(n) + " over FE FF", escapes);
+    inputs.emplace_back("length " + std::to_string(n) + " over three",
+                        random_bytes(n, static_cast<std::uint32_t>(n), 3));
+  }
   for (std::size_t back : {1023u, 1024u, 1025u, 1026u}) {
     const Bytes word = random_bytes(20, 11);
     inputs.emplace_back("copy " + std::to_string(back) + " back",
@@ -196,7 +219,25 @@ std::vector<std::pair<std::string, Bytes>> differential_inputs() {
     }
     inputs.emplace_back("0xFF runs of rising lengths", rising);
   }
-  for (auto& rom : testing_support::shared_roms()) inputs.emplace_back(rom.name, rom.bytes);
+  // The real programs, and each of at most 4096 bytes again with bytes set
+  // to 0xFF and stretches copied within it: new escapes and new repeats.
+  std::mt19937 gen(99);
+  for (auto& rom : testing_support::shared_roms()) {
+    inputs.emplace_back(rom.name, rom.bytes);
+    if (rom.bytes.empty() || rom.bytes.size() > 4096) continue;
+    Bytes mutated = rom.bytes;
+    for (int m = 0; m < 16; ++m) {
+      const std::size_t at = gen() % mutated.size();
+      const std::size_t from = gen() % mutated.size();
+      const std::size_t length =
+          std::min<std::size_t>({gen() % 80, mutated.size() - at, mutated.size() - from});
+      const Bytes stretch(mutated.begin() + static_cast<std::ptrdiff_t>(from),
+                          mutated.begin() + static_cast<std::ptrdiff_t>(from + length));
+      std::copy(stretch.begin(), stretch.end(), mutated.begin() + static_cast<std::ptrdiff_t>(at));
+      mutated[at] = 0xFF;
+    }
+    inputs.emplace_back(rom.name + " mutated", mutated);
+  }
   return inputs;
 }
 
