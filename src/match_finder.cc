@@ -4,10 +4,12 @@
 // of three or more bytes starts at a position whose next three bytes equal
 // p's, so it lies in p's chain. Once the best so far is L bytes long, a
 // strictly longer match also holds p's three bytes at every offset k up to
-// L - 3, so the walk may go on in the chain of offset k, whichever is rarest,
-// from the best's own position plus k: every candidate it skips is one that
-// cannot be longer. Candidates stay in ascending order throughout, so the
-// first of the longest wins, as in the exhaustive scan.
+// L - 2, so the walk may go on in the chain of offset k, whichever is rarest:
+// from the best's own position plus k when the best holds those bytes too,
+// else from the window's start up to there. Every candidate it skips is one
+// that cannot be longer, and candidates stay in ascending order throughout,
+// so the first of the longest wins, as in the exhaustive scan. When there is
+// no match of three bytes, the oldest FF FF in the window is the answer.
 #include "match_finder.h"
 
 #include <algorithm>
@@ -103,8 +105,8 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
   Match best{2, 0};
   // The chain walked is that of the three bytes at offset k from p, so its
   // positions less k are the candidates. The offsets below `scanned` have
-  // been looked at for the rarest; the fewest positions any of them has is
-  // `fewest`, at offset k.
+  // been looked at for the rarest; the fewest sampled positions any of them
+  // has is `fewest`, at offset k.
   std::size_t k = 0;
   std::size_t scanned = 0;
   unsigned fewest = 256;
@@ -115,7 +117,8 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
     if (length > best.length) {
       best = {length, j};
       if (length == rom_.size() - p) break;
-      // Offsets past the longest reference would only cost time in long runs.
+      // Offsets past the longest reference are left out: they would only cost
+      // time in long runs.
       for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
            ++scanned) {
         const unsigned count = count_[hash(p + scanned, 8)];

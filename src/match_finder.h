@@ -32,7 +32,8 @@ class MatchFinder {
   // starts with FF FF, the only shorter match ever worth a reference.
   // Otherwise a length below 2.
   Match longest(std::size_t p) {
-    // Settles most positions of noise without a call.
+    // Most positions of noise hold no 0xFF and no earlier position in their
+    // window hashes alike: they are settled here, without a call.
     if (!may_match(p) && rom_[p] != ESCAPE_BYTE) return {};
     return search(p);
   }
@@ -48,7 +49,9 @@ class MatchFinder {
            static_cast<std::uint32_t>(rom_[i + 2]) << 16;
   }
 
-  // The three bytes at i hashed to `bits` bits.
+  // The three bytes at i hashed to `bits` bits, by Fibonacci hashing: the
+  // multiplier (2^32 over the golden ratio) spreads nearby strings over the
+  // top bits, which are the ones kept.
   std::size_t hash(std::size_t i, unsigned bits) const {
     return (three_bytes(i) * 0x9E3779B1u) >> (32 - bits);
   }
