@@ -272,15 +272,13 @@ TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
 
 TEST(HelpLayout, PositionalHelpWrapsToItsOwnColumn) {
   // "<FILE>": W is 18, so 82 columns; continuation lines start at column 14.
+  // Without an author there is no author line, without options no OPTIONS.
   const std::string help = std::string(80, 'p') + " tail";
   const std::array<ArgumentSpec, 1> arguments = {
       ArgumentSpec{"file", 0, "", "FILE", help, true, std::nullopt, {}}};
-  std::string screen = format_help(test_command(arguments), "tool").plain();
-  EXPECT_NE(screen.find("ARGS:\n    <FILE>    " + std::string(80, 'p') + "\n" +
-                        std::string(14, ' ') + "tail\n"),
-            std::string::npos)
-      << screen;
-  EXPECT_EQ(screen.find("OPTIONS:"), std::string::npos);
+  EXPECT_EQ(format_help(CommandSpec{"tool", "2.0", "", arguments}, "tool").plain(),
+            "tool 2.0\n\nUSAGE:\n    tool <FILE>\n\nARGS:\n    <FILE>    " + std::string(80, 'p') +
+                "\n" + std::string(14, ' ') + "tail\n");
 }
 
 TEST(HelpLayout, WideNamesWithALongHelpTextMoveEveryHelpTextBelowItsName) {
@@ -305,35 +303,31 @@ TEST(HelpLayout, WideNamesWithALongHelpTextMoveEveryHelpTextBelowItsName) {
                 "    -o, --option <VALUE_NAME_IS_LONG>    " + fitting_help + "\n");
 }
 
-TEST(HelpLayout, LowerCaseLettersSortBeforeTheirCapitals) {
-  const std::array<ArgumentSpec, 5> arguments = {
-      option('Z', "zulu-capital", "", "Z"),  option('z', "zulu", "", "z"),
-      option('A', "alpha-capital", "", "A"), option('m', "mike", "", "m"),
-      option('a', "alpha", "", "a"),
-  };
-  EXPECT_EQ(options_section(test_command(arguments)),
-            "    -a, --alpha            a\n"
-            "    -A, --alpha-capital    A\n"
-            "    -m, --mike             m\n"
-            "    -z, --zulu             z\n"
-            "    -Z, --zulu-capital     Z\n");
-}
-
 TEST(HelpLayout, SortKeysAndSuffixes) {
   static constexpr std::array<std::string_view, 2> kValues = {"x y", "z"};
-  const std::array<ArgumentSpec, 4> arguments = {
+  const std::array<ArgumentSpec, 8> arguments = {
       option('c', "charlie", "", "C"),
       ArgumentSpec{"beta", 0, "beta", "B", "No short letter", false, "two words", kValues},
       option('B', "bravo", "", "Capital"),
-      option('a', "alpha", "", "A"),
+      option('Z', "zulu-capital", "", "Z"),
+      option('z', "zulu", "", "z"),
+      option('A', "alpha-capital", "", "A"),
+      option('a', "alpha", "", "a"),
+      option('1', "one", "", "Digit"),
   };
-  // Keys: "c0", "beta", "b1", "a0"; byte order puts "b1" before "beta".
+  // Keys: "c0", "beta", "b1", "z1", "z0", "a1", "a0", "11": a lower-case
+  // letter before its capital at both ends of the alphabet, whatever the
+  // declaration order, and byte order puts "b1" before "beta".
   EXPECT_EQ(options_section(test_command(arguments)),
-            "    -a, --alpha       A\n"
-            "    -B, --bravo       Capital\n"
-            "        --beta <B>    No short letter [default: \"two words\"] [possible values: x y, "
-            "z]\n"
-            "    -c, --charlie     C\n");
+            "    -1, --one              Digit\n"
+            "    -a, --alpha            a\n"
+            "    -A, --alpha-capital    A\n"
+            "    -B, --bravo            Capital\n"
+            "        --beta <B>         No short letter [default: \"two words\"] [possible values: "
+            "x y, z]\n"
+            "    -c, --charlie          C\n"
+            "    -z, --zulu             z\n"
+            "    -Z, --zulu-capital     Z\n");
 }
 
 }  // namespace
