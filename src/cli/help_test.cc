@@ -158,6 +158,7 @@ TEST(ProgramName, IsTheLastUsableComponent) {
       // A drive prefix ends a component like a separator, and alone names none.
       {"C:velmora.exe", windows, "velmora.exe"},
       {"d:velmora.exe", windows, "velmora.exe"},
+      {"1:velmora.exe", windows, "1:velmora.exe"},  // no drive letter
       {"C:", windows, "cmd"},
       {"C:\\", windows, "cmd"},
       {"C:.", windows, "cmd"},
@@ -259,6 +260,8 @@ TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
       {narrow40 + " " + std::string(32, 'b'), true},
       {coloured40 + " " + coloured31, false},
       {coloured40 + " b" + coloured31, true},
+      // A sequence cut off by the end of the text takes the rest of it.
+      {coloured40 + " " + coloured31 + "\x1b[1;3", false},
   };
   for (const Case& c : cases) {
     const std::array<ArgumentSpec, 1> arguments = {option('o', "option", "VALUE", c.help)};
