@@ -60,7 +60,7 @@ TEST(PosixIoErrorTest, OpeningAMissingFileGivesNotFound) {
             R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
 }
 
-TEST(PosixCommandLine, ArgumentsAreArgvsBytes) {
+TEST(PosixCommandLine, ArgumentsAreArgvBytes) {
   char program[] = "./velmora", option[] = "-c", odd[] = "r\xffm.ch8", empty[] = "";
   char* argv[] = {program, option, odd, empty, nullptr};
   EXPECT_EQ(os::command_line(4, argv),
