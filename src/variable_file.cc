@@ -37,6 +37,14 @@ std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
   return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0});
 }
 
+// The file's four pieces in the order they are written; `checksum` is the
+// storage of the last one.
+std::array<std::span<const std::uint8_t>, 4> pieces(const VariableFile& file,
+                                                    std::array<std::uint8_t, 2>& checksum) {
+  put_le16(checksum.data(), file.checksum);
+  return {file.header, file.data, VARIABLE_TRAILER, checksum};
+}
+
 }  // namespace
 
 std::string_view model_signature(Calculator calc) {
@@ -72,11 +80,10 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
 }
 
 std::vector<std::uint8_t> link_file_bytes(const VariableFile& file) {
-  std::vector<std::uint8_t> bytes(file.header.begin(), file.header.end());
-  bytes.insert(bytes.end(), file.data.begin(), file.data.end());
-  bytes.insert(bytes.end(), VARIABLE_TRAILER.begin(), VARIABLE_TRAILER.end());
-  bytes.push_back(static_cast<std::uint8_t>(file.checksum));
-  bytes.push_back(static_cast<std::uint8_t>(file.checksum >> 8));
+  std::array<std::uint8_t, 2> checksum{};
+  std::vector<std::uint8_t> bytes;
+  for (std::span<const std::uint8_t> piece : pieces(file, checksum))
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
   return bytes;
 }
 
@@ -84,10 +91,7 @@ Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::
   Result<std::unique_ptr<File>> output = fs.create_or_truncate(path);
   if (!output.ok()) return output.error();
   std::array<std::uint8_t, 2> checksum{};
-  put_le16(checksum.data(), file.checksum);
-  for (std::span<const std::uint8_t> piece :
-       {std::span<const std::uint8_t>(file.header), std::span<const std::uint8_t>(file.data),
-        std::span<const std::uint8_t>(VARIABLE_TRAILER), std::span<const std::uint8_t>(checksum)}) {
+  for (std::span<const std::uint8_t> piece : pieces(file, checksum)) {
     Status status = write_all(*output.value(), piece);
     if (!status.ok()) return status;
   }
