@@ -110,6 +110,17 @@ async function resultItems(page) {
   }));
 }
 
+// The link is the native binary's file for the same ROM and options, by name
+// and by bytes; gives that file back.
+async function expectNativeDownload(page, item, rom, calc, args = []) {
+  const native = runNative(rom.name, rom.bytes, calc, args);
+  assert.equal(native.written.size, 1, rom.name);
+  const [[name, file]] = native.written;
+  assert.equal(item.download, name);
+  assert.ok((await downloadBytes(page, item.href)).equals(file), `${rom.name} for ${calc}`);
+  return { name, file };
+}
+
 // The name the calculator stores, read from the native file's name fields.
 function storedName(file) {
   const field = (at) => {
@@ -141,11 +152,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
           assert.match(item.text, /at most 4096 bytes/);
           continue;
         }
-        const native = runNative(rom.name, rom.bytes, calc);
-        assert.equal(native.written.size, 1, rom.name);
-        const [[name, file]] = native.written;
-        assert.equal(item.download, name);
-        assert.ok((await downloadBytes(page, item.href)).equals(file), `${rom.name} for ${calc}`);
+        const { name, file } = await expectNativeDownload(page, item, rom, calc);
         assert.ok(Buffer.from(zip[name]).equals(file), `${name} in the ZIP`);
         assert.equal(item.stored, storedName(file));
       }
@@ -183,10 +190,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.keyboard.type("invaders");
     await page.waitForFunction(() => document.querySelector("#results code")?.textContent === "games\\invaders");
     const [item] = await resultItems(page);
-    const native = runNative(rom.name, rom.bytes, "ti92p", ["-f", "games", "-v", "invaders"]);
-    const [[name, file]] = native.written;
-    assert.equal(item.download, name);
-    assert.ok((await downloadBytes(page, item.href)).equals(file));
+    await expectNativeDownload(page, item, rom, "ti92p", ["-f", "games", "-v", "invaders"]);
     await page.close();
   });
 
@@ -231,9 +235,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     }, rom.name, [...rom.bytes]);
     await page.waitForFunction(() => document.querySelectorAll("#results a").length === 1);
     const [item] = await resultItems(page);
-    const [[name, file]] = runNative(rom.name, rom.bytes, "ti89").written;
-    assert.equal(item.download, name);
-    assert.ok((await downloadBytes(page, item.href)).equals(file));
+    await expectNativeDownload(page, item, rom, "ti89");
     await page.close();
   });
 
@@ -293,9 +295,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
       await chooseFiles(page, [rom]);
       const [item] = await resultItems(page);
-      const [[name, file]] = runNative(rom.name, rom.bytes, "ti89").written;
-      assert.equal(item.download, name);
-      assert.ok((await downloadBytes(page, item.href)).equals(file));
+      await expectNativeDownload(page, item, rom, "ti89");
       await page.close();
     } finally {
       server.close();
