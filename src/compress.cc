@@ -34,23 +34,24 @@ void append_reference(std::vector<std::uint8_t>& out, std::size_t length, std::s
 }  // namespace
 
 std::vector<std::uint8_t> compress_rom(Span rom) {
-  std::vector<std::uint8_t> out;
-  // No token is longer than the literals it stands for.
-  out.reserve(2 * rom.size());
-  MatchFinder finder(rom);
-  for (std::size_t p = 0; p < rom.size();) {
-    const Match match = finder.longest(p);
-    const std::size_t length = std::min(match.length, MAX_MATCH_LENGTH);
-    // A reference is three bytes: worth it only for what costs four or more.
-    if (length >= 4 || (length > 0 && literal_cost(rom.subspan(p, length)) >= 4)) {
-      append_reference(out, length, p - match.source - 1);
-      p += length;
-    } else {
-      append_literal(out, rom[p]);
-      ++p;
+  return with_match_finder(rom, [rom](auto& finder) {
+    std::vector<std::uint8_t> out;
+    // No token is longer than the literals it stands for.
+    out.reserve(2 * rom.size());
+    for (std::size_t p = 0; p < rom.size();) {
+      const Match match = finder.longest(p);
+      const std::size_t length = std::min(match.length, MAX_MATCH_LENGTH);
+      // A reference is three bytes: worth it only for what costs four or more.
+      if (length >= 4 || (length > 0 && literal_cost(rom.subspan(p, length)) >= 4)) {
+        append_reference(out, length, p - match.source - 1);
+        p += length;
+      } else {
+        append_literal(out, rom[p]);
+        ++p;
+      }
     }
-  }
-  return out;
+    return out;
+  });
 }
 
 }  // namespace velmora

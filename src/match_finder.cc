@@ -49,7 +49,8 @@ std::size_t common_length(Span rom, std::size_t a, std::size_t b) {
 // The length of the match at j, or less when it cannot be longer than `best`
 // bytes (p + best is inside the ROM): eight bytes up to `best` tell most that
 // cannot. Below eight bytes, the first eight tell the length itself.
-std::size_t length_if_longer(Span rom, std::size_t j, std::size_t p, std::size_t best) {
+// Inline, as the walk calls it for every candidate.
+inline std::size_t length_if_longer(Span rom, std::size_t j, std::size_t p, std::size_t best) {
   if (best >= 7) {
     if (load8(rom.data() + j + best - 7) != load8(rom.data() + p + best - 7)) return 0;
   } else if (p + 8 <= rom.size()) {
@@ -61,17 +62,18 @@ std::size_t length_if_longer(Span rom, std::size_t j, std::size_t p, std::size_t
 
 }  // namespace
 
-MatchFinder::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
-  if (rom.size() < 3) return;
+template <std::size_t KEY_LENGTH>
+MatchFinder<KEY_LENGTH>::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
+  if (rom.size() < KEY_LENGTH) return;
   // About two hashes per position: few collisions, and a small ROM gets small
   // tables.
   const std::size_t hashes = 2 * std::bit_ceil(rom.size());
   hash_bits_ = static_cast<unsigned>(std::countr_zero(hashes));
-  next_.resize(rom.size() - 2);
+  next_.resize(rom.size() - KEY_LENGTH + 1);
   // Chains end in the ROM's size, a position past every window.
   first_.assign(hashes, static_cast<std::uint16_t>(rom.size()));
   // Backwards, so that each chain comes out ascending.
-  for (std::size_t i = rom.size() - 2; i-- > 0;) {
+  for (std::size_t i = rom.size() - KEY_LENGTH + 1; i-- > 0;) {
     const std::size_t h = hash(i, hash_bits_);
     const std::size_t later = first_[h];
     next_[i] = static_cast<std::uint16_t>(later);
@@ -83,14 +85,16 @@ MatchFinder::MatchFinder(Span rom) : rom_(rom), may_match_(rom.size() + 1) {
   // Counted on at most 255 positions spread over the ROM, in 256 hashes: that
   // tells common strings from rare ones, in a byte each, for a fraction of
   // the work and the memory.
-  for (std::size_t i = 0; i + 3 <= rom.size(); i += rom.size() / 255 + 1) ++count_[hash(i, 8)];
+  for (std::size_t i = 0; i + KEY_LENGTH <= rom.size(); i += rom.size() / 255 + 1)
+    ++count_[hash(i, 8)];
 }
 
-Match MatchFinder::search(std::size_t p) {
+template <std::size_t KEY_LENGTH>
+Match MatchFinder<KEY_LENGTH>::search(std::size_t p) {
   const std::size_t most = rom_.size() - p;
   if (may_match(p)) {
     const Match best = longest_in_chains(p);
-    if (best.length > 2) return best;
+    if (best.length >= KEY_LENGTH) return best;
   }
   if (most >= 2 && rom_[p] == ESCAPE_BYTE && rom_[p + 1] == ESCAPE_BYTE) {
     const std::size_t j = oldest_escape_pair(p);
@@ -101,8 +105,9 @@ Match MatchFinder::search(std::size_t p) {
 
 // The walk starts in p's chain; candidates shorter than three bytes (other
 // strings with the same hash) never count.
-Match MatchFinder::longest_in_chains(std::size_t p) {
-  Match best{2, 0};
+template <std::size_t KEY_LENGTH>
+Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
+  Match best{KEY_LENGTH - 1, 0};
   // The chain walked is that of the three bytes at offset k from p, so its
   // positions less k are the candidates. The offsets below `scanned` have
   // been looked at for the rarest; the fewest sampled positions any of them
@@ -119,8 +124,8 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
       if (length == rom_.size() - p) break;
       // Offsets past the longest reference are left out: they would only cost
       // time in long runs.
-      for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) - 2; scanned <= last;
-           ++scanned) {
+      for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) + 1 - KEY_LENGTH;
+           scanned <= last; ++scanned) {
         const unsigned count = count_[hash(p + scanned, 8)];
         if (count < fewest) {
           fewest = count;
@@ -138,8 +143,9 @@ Match MatchFinder::longest_in_chains(std::size_t p) {
 // The first position after i in the chain of the three bytes at `at`. When
 // i holds them too, it is in that chain itself; otherwise the chain is entered
 // at p's window and walked up to i.
-std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_t p) {
-  if (three_bytes(i) == three_bytes(at)) return next_[i];
+template <std::size_t KEY_LENGTH>
+std::size_t MatchFinder<KEY_LENGTH>::next_in_chain(std::size_t i, std::size_t at, std::size_t p) {
+  if (key(i) == key(at)) return next_[i];
   std::size_t q = first_in_window(at, p);
   while (q <= i) q = next_[q];
   return q;
@@ -147,12 +153,16 @@ std::size_t MatchFinder::next_in_chain(std::size_t i, std::size_t at, std::size_
 
 // The oldest FF FF in p's window, or p when there is none. Both bounds only
 // move forward, so the scan never goes over a position twice.
-std::size_t MatchFinder::oldest_escape_pair(std::size_t p) {
+template <std::size_t KEY_LENGTH>
+std::size_t MatchFinder<KEY_LENGTH>::oldest_escape_pair(std::size_t p) {
   escape_pair_ = std::max(escape_pair_, window_start(p));
   while (escape_pair_ < p &&
          (rom_[escape_pair_] != ESCAPE_BYTE || rom_[escape_pair_ + 1] != ESCAPE_BYTE))
     ++escape_pair_;
   return escape_pair_;
 }
+
+template class MatchFinder<3>;
+template class MatchFinder<4>;
 
 }  // namespace velmora
