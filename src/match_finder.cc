@@ -108,13 +108,14 @@ Match MatchFinder<KEY_LENGTH>::search(std::size_t p) {
 template <std::size_t KEY_LENGTH>
 Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
   Match best{KEY_LENGTH - 1, 0};
-  // The chain walked is that of the three bytes at offset k from p, so its
-  // positions less k are the candidates. The offsets below `scanned` have
-  // been looked at for the rarest; the fewest sampled positions any of them
-  // has is `fewest`, at offset k.
+  // The chain walked is that of the key at offset k from p, so its positions
+  // less k are the candidates. The offsets below `scanned` have been looked
+  // at for the rarest; `rarest` is the fewest sampled positions any of them
+  // has, times 256, plus the first offset that has so few, so that taking
+  // the smaller of two needs no branch (which is rarer is as good as random).
   std::size_t k = 0;
   std::size_t scanned = 0;
-  unsigned fewest = 256;
+  std::size_t rarest = 256 * 256;
   std::size_t q = first_in_window(p, p);
   while (q < p + k) {
     const std::size_t j = q - k;
@@ -125,13 +126,9 @@ Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
       // Offsets past the longest reference are left out: they would only cost
       // time in long runs.
       for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) + 1 - KEY_LENGTH;
-           scanned <= last; ++scanned) {
-        const unsigned count = count_[hash(p + scanned, 8)];
-        if (count < fewest) {
-          fewest = count;
-          k = scanned;
-        }
-      }
+           scanned <= last; ++scanned)
+        rarest = std::min(rarest, std::size_t{count_[hash(p + scanned, 8)]} * 256 + scanned);
+      k = rarest % 256;
       q = next_in_chain(j + k, p + k, p);
       continue;
     }
