@@ -109,15 +109,17 @@ template <std::size_t KEY_LENGTH>
 Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
   Match best{KEY_LENGTH - 1, 0};
   // The chain walked is that of the key at offset k from p, so its positions
-  // less k are the candidates. `rarest` is the fewest sampled positions of
-  // any offset looked at, times 65536, plus the first offset that has so few,
-  // so that taking the smaller of two needs no branch (which is rarer is as
-  // good as random). The offsets below `scanned` have been looked at.
+  // less k are the candidates: the rarest offset looked at, with `fewest`
+  // sampled positions. The offsets below `scanned` have been looked at.
   std::size_t k = 0;
   std::size_t scanned = 0;
-  std::size_t rarest = std::size_t{256} << 16;
-  const auto weight = [&](std::size_t offset) {
-    return std::size_t{count_[hash(p + offset, 8)]} << 16 | offset;
+  unsigned fewest = 256;
+  const auto look_at = [&](std::size_t offset) {
+    const unsigned count = count_[hash(p + offset, 8)];
+    if (count < fewest) {
+      fewest = count;
+      k = offset;
+    }
   };
   std::size_t q = first_in_window(p, p);
   while (q < p + k) {
@@ -131,9 +133,8 @@ Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
       // cost time in long runs, and past a run the last is the rare one.
       for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) + 1 - KEY_LENGTH;
            scanned <= last; ++scanned)
-        rarest = std::min(rarest, weight(scanned));
-      if (length > MAX_MATCH_LENGTH) rarest = std::min(rarest, weight(length + 1 - KEY_LENGTH));
-      k = rarest & 0xFFFF;
+        look_at(scanned);
+      if (length > MAX_MATCH_LENGTH) look_at(length + 1 - KEY_LENGTH);
       q = next_in_chain(j + k, p + k, p);
       continue;
     }
