@@ -135,7 +135,9 @@ Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
            scanned <= last; ++scanned)
         look_at(scanned);
       if (length > MAX_MATCH_LENGTH) look_at(length + 1 - KEY_LENGTH);
-      q = next_in_chain(j + k, p + k, p);
+      // The best holds p's key at offset k when it matches past it; else the
+      // chain is entered at p's window and walked up to the best's offset k.
+      q = k + KEY_LENGTH <= length ? next_[j + k] : next_after(j + k, p + k, p);
       continue;
     }
     q = next_[q];
@@ -143,12 +145,10 @@ Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
   return best;
 }
 
-// The first position after i in the chain of the three bytes at `at`. When
-// i holds them too, it is in that chain itself; otherwise the chain is entered
-// at p's window and walked up to i.
+// The first position after i in the chain of the key at `at`, walked from
+// the start of p's window.
 template <std::size_t KEY_LENGTH>
-std::size_t MatchFinder<KEY_LENGTH>::next_in_chain(std::size_t i, std::size_t at, std::size_t p) {
-  if (key(i) == key(at)) return next_[i];
+std::size_t MatchFinder<KEY_LENGTH>::next_after(std::size_t i, std::size_t at, std::size_t p) {
   std::size_t q = first_in_window(at, p);
   while (q <= i) q = next_[q];
   return q;

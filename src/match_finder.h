@@ -74,7 +74,7 @@ class MatchFinder {
 
   Match search(std::size_t p);
   Match longest_in_chains(std::size_t p);
-  std::size_t next_in_chain(std::size_t i, std::size_t at, std::size_t p);
+  std::size_t next_after(std::size_t i, std::size_t at, std::size_t p);
   std::size_t oldest_escape_pair(std::size_t p);
 
   std::span<const std::uint8_t> rom_;
