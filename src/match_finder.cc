@@ -1,15 +1,18 @@
-// The match search: chains over 3-byte strings, walked oldest first.
+// The match search: chains over keys of KEY_LENGTH bytes, walked oldest
+// first.
 //
-// A match worth a reference is three bytes or longer, or FF FF. Every match
-// of three or more bytes starts at a position whose next three bytes equal
+// A match worth a reference is three bytes or longer, or FF FF; in a ROM
+// without 0xFF it is four bytes or longer, so there keys are four bytes.
+// Every match at least as long as a key starts at a position whose key equals
 // p's, so it lies in p's chain. Once the best so far is L bytes long, a
-// strictly longer match also holds p's three bytes at every offset k up to
-// L - 2, so the walk may go on in the chain of offset k, whichever is rarest:
-// from the best's own position plus k when the best holds those bytes too,
-// else from the window's start up to there. Every candidate it skips is one
-// that cannot be longer, and candidates stay in ascending order throughout,
-// so the first of the longest wins, as in the exhaustive scan. When there is
-// no match of three bytes, the oldest FF FF in the window is the answer.
+// strictly longer match also holds p's key at every offset k up to
+// L + 1 - KEY_LENGTH, so the walk may go on in the chain of offset k,
+// whichever is rarest: from the best's own position plus k when the best
+// holds that key too, else from the window's start up to there. Every
+// candidate it skips is one that cannot be longer, and candidates stay in
+// ascending order throughout, so the first of the longest wins, as in the
+// exhaustive scan. When there is no match as long as a key, the oldest FF FF
+// in the window is the answer.
 #include "match_finder.h"
 
 #include <algorithm>
@@ -103,8 +106,8 @@ Match MatchFinder<KEY_LENGTH>::search(std::size_t p) {
   return {};
 }
 
-// The walk starts in p's chain; candidates shorter than three bytes (other
-// strings with the same hash) never count.
+// The walk starts in p's chain; candidates shorter than a key (other keys
+// with the same hash) never count.
 template <std::size_t KEY_LENGTH>
 Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
   Match best{KEY_LENGTH - 1, 0};

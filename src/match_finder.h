@@ -41,11 +41,14 @@ class MatchFinder {
   }
 
  private:
-  // Whether an earlier position in p's window hashes like p's three bytes.
+  // Whether an earlier position in p's window hashes like p's key.
   bool may_match(std::size_t p) const { return may_match_[p] != 0; }
 
   static std::size_t window_start(std::size_t p) { return p > WINDOW_SIZE ? p - WINDOW_SIZE : 0; }
 
+  // The KEY_LENGTH bytes at i. Four are loaded at once; three are put
+  // together byte by byte, since copying three bytes into a word would make
+  // the next load of the word wait for the partial store.
   std::uint32_t key(std::size_t i) const {
     std::uint32_t key;
     if constexpr (KEY_LENGTH == 4) {
@@ -57,9 +60,9 @@ class MatchFinder {
     return key;
   }
 
-  // The KEY_LENGTH bytes at i hashed to `bits` bits, by Fibonacci hashing: the
-  // multiplier (2^32 over the golden ratio) spreads nearby strings over the
-  // top bits, which are the ones kept.
+  // The key at i hashed to `bits` bits, by Fibonacci hashing: the multiplier
+  // (2^32 over the golden ratio) spreads nearby keys over the top bits, which
+  // are the ones kept.
   std::size_t hash(std::size_t i, unsigned bits) const {
     return (key(i) * 0x9E3779B1u) >> (32 - bits);
   }
