@@ -44,6 +44,13 @@ Bytes random_bytes(std::size_t n, std::uint32_t seed, std::uint8_t alphabet = 0)
   return out;
 }
 
+// Random over the `alphabet` values counting down from 0xFF.
+Bytes random_high_bytes(std::size_t n, std::uint32_t seed, std::uint8_t alphabet) {
+  Bytes out = random_bytes(n, seed, alphabet);
+  for (auto& b : out) b = static_cast<std::uint8_t>(0xFF - b);
+  return out;
+}
+
 // Mostly 0xFF, with a sprinkling of other bytes.
 Bytes escape_heavy(std::size_t n, std::uint32_t seed, unsigned percent_ff) {
   std::mt19937 gen(seed);
@@ -173,10 +180,9 @@ std::vector<std::pair<std::string, Bytes>> differential_inputs() {
   // them, many shorter matches compete with it.
   for (std::size_t k : {1023u, 1024u, 1025u}) {
     for (std::uint8_t alphabet : {0, 3}) {
-      Bytes pattern = random_bytes(k, static_cast<std::uint32_t>(k), alphabet);
-      if (alphabet != 0)
-        for (auto& b : pattern) b = static_cast<std::uint8_t>(0xFF - b);
-      Bytes rom = repeat(pattern, 5);
+      const auto seed = static_cast<std::uint32_t>(k);
+      Bytes rom =
+          repeat(alphabet == 0 ? random_bytes(k, seed) : random_high_bytes(k, seed, alphabet), 5);
       rom.resize(4096);
       inputs.emplace_back("period " + std::to_string(k) + " over " + std::to_string(alphabet), rom);
     }
@@ -184,9 +190,8 @@ std::vector<std::pair<std::string, Bytes>> differential_inputs() {
   // Every short length, over two values with 0xFF and over three without,
   // where matches meet the end of the input.
   for (std::size_t n = 0; n <= 40; ++n) {
-    Bytes escapes = random_bytes(n, static_cast<std::uint32_t>(n), 2);
-    for (auto& b : escapes) b = static_cast<std::uint8_t>(0xFF - b);
-    inputs.emplace_back("length " + std::to_string(n) + " over FE FF", escapes);
+    inputs.emplace_back("length " + std::to_string(n) + " over FE FF",
+                        random_high_bytes(n, static_cast<std::uint32_t>(n), 2));
     inputs.emplace_back("length " + std::to_string(n) + " over three",
                         random_bytes(n, static_cast<std::uint32_t>(n), 3));
   }
