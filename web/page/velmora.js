@@ -1,6 +1,7 @@
 // The page's behaviour: reads the chosen or dropped ROMs, converts each with
 // the WebAssembly module as the command line would, and offers each link
-// file, and all of them in one ZIP, as downloads. Nothing is sent anywhere.
+// file, and all of them in one ZIP, as downloads, with every text in the
+// reader's language (language.js). Nothing is sent anywhere.
 "use strict";
 
 (function () {
@@ -12,16 +13,24 @@
   const status = document.getElementById("status");
   const results = document.getElementById("results");
   const saveAll = document.getElementById("save-all");
+  const languageSelect = document.getElementById("language");
 
   let converter = null;
   let roms = [];      // { name, bytes } of the ROMs last chosen or dropped
   let urls = [];      // object URLs of the current downloads, freed on the next run
   let run = 0;        // a newer conversion makes an unfinished older one moot
+  let t = velmoraLanguage.translator(velmoraLanguage.initial(navigator.languages ?? []));
+  let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
 
   const decoder = new TextDecoder();
 
-  function plural(count, one, many) {
-    return count + " " + (count === 1 ? one : many);
+  function bytes(count) {
+    return t.text("byteCount", { count });
+  }
+
+  function setStatus(key, params = {}) {
+    statusText = [key, params];
+    status.textContent = t.text(key, params);
   }
 
   function downloadUrl(bytes, type) {
@@ -48,22 +57,22 @@
     link.textContent = result.outputName;
     const stored = document.createElement("code");
     stored.textContent = decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
-    item.append(link, " — variable ", stored, ", from " + rom.name + ": " +
-                plural(result.romSize, "byte", "bytes") + ", compressed to " +
-                plural(result.compressedSize, "byte", "bytes") + ".");
+    item.append(...t.parts("converted", {
+      file: link, variable: stored, rom: rom.name,
+      romSize: bytes(result.romSize), compressedSize: bytes(result.compressedSize),
+    }));
     return item;
   }
 
-  function refusedItem(rom, why) {
+  function refusedItem(rom, reason) {
     const item = document.createElement("li");
     item.className = "refused";
-    item.textContent = rom.name + " was not converted: " + why;
+    item.textContent = t.text("refused", { rom: rom.name, reason });
     return item;
   }
 
   function tooLong(result) {
-    return "it is " + plural(result.romSize, "byte", "bytes") +
-        " long, and a CHIP-8 ROM holds at most " + converter.maxRomSize + " bytes.";
+    return t.text("reasonTooLong", { size: bytes(result.romSize), max: bytes(converter.maxRomSize) });
   }
 
   function showResults() {
@@ -74,7 +83,7 @@
     varNameInput.disabled = roms.length > 1;
     if (!converter) return;
     if (roms.length === 0) {
-      status.textContent = "No ROM chosen yet.";
+      setStatus("statusNoRom");
       return;
     }
     const single = roms.length === 1 && varNameInput.value !== "";
@@ -84,7 +93,7 @@
     for (const rom of roms) {
       if (rom.readError) {
         ++refused;
-        results.append(refusedItem(rom, "it could not be read (" + rom.readError + ")."));
+        results.append(refusedItem(rom, t.text("reasonUnreadable", { error: rom.readError })));
         continue;
       }
       const result = converter.convert({
@@ -103,8 +112,11 @@
       zipped[zipEntryName(result.outputName, taken)] = result.bytes;
     }
     const converted = roms.length - refused;
-    status.textContent = plural(converted, "file", "files") + " converted" +
-        (refused ? ", " + refused + " not converted." : ".");
+    const summary = { converted: t.text("summaryConverted", { count: converted }) };
+    if (refused) setStatus("summaryWithRefused", {
+      ...summary, refused: t.text("summaryRefused", { count: refused }),
+    });
+    else setStatus("summary", summary);
     if (converted > 0) {
       saveAll.href = downloadUrl(fflate.zipSync(zipped), "application/zip");
       saveAll.download = "velmora-" + calcSelect.value + ".zip";
@@ -114,7 +126,7 @@
 
   async function useFiles(files) {
     const mine = ++run;
-    status.textContent = "Reading " + plural(files.length, "file", "files") + "…";
+    setStatus("statusReading", { count: files.length });
     // A file moved or deleted since it was chosen cannot be read; the
     // others still convert.
     const read = await Promise.all(Array.from(files, async (file) => {
@@ -147,10 +159,36 @@
     if (event.dataTransfer.files.length > 0) useFiles(event.dataTransfer.files);
   });
 
+  // The switch offers every language that has a table, each by its own name.
+  function fillLanguageSwitch() {
+    for (const [code, { name }] of Object.entries(velmoraLanguages)) {
+      const option = new Option(name, code);
+      option.lang = code;
+      languageSelect.append(option);
+    }
+    languageSelect.value = t.code;
+  }
+
+  // Everything shown is made again in the new language; the downloads are
+  // the same bytes in every language.
+  function useLanguage(code) {
+    t = velmoraLanguage.translator(code);
+    velmoraLanguage.translateMarkup(document, t);
+    setStatus(...statusText);
+    if (converter && roms.length > 0) showResults();
+  }
+
+  languageSelect.addEventListener("change", () => {
+    velmoraLanguage.remember(languageSelect.value);
+    useLanguage(languageSelect.value);
+  });
+
+  fillLanguageSwitch();
+  useLanguage(t.code);
   createVelmora().then((module) => {
     converter = module;
     showResults();
   }, (error) => {
-    status.textContent = "The converter could not start: " + error;
+    setStatus("statusStartFailed", { error: String(error) });
   });
 })();
