@@ -4,8 +4,9 @@
 //   convert request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
 //              (undefined or null: taken from fileName, as without --var-name),
 //              rom: Uint8Array }
-//   result on success: { outputName, folder, variable (the name fields' bytes
-//              as the calculator stores them), romSize, compressedSize, bytes }
+//   result on success: { outputName, variableName (before it is cut to 8
+//              bytes), folder, variable (the name fields' bytes as the
+//              calculator stores them), romSize, compressedSize, bytes }
 //   result when refused: { error (as the command line's failure line shows it,
 //              "Kind(InvalidData)"), outputName, romSize }.
 //   group request: { calc, folder, roms: [{ fileName, varName, rom }] }, each
@@ -61,6 +62,7 @@ Module["convert"] = function (request) {
     const bytesAt = _velmora_bytes(outcome);
     return {
       outputName,
+      variableName: UTF8ToString(_velmora_variable_name(outcome)),
       folder: fieldText(_velmora_folder_field(outcome)),
       variable: fieldText(_velmora_variable_field(outcome)),
       romSize: request.rom.length,

@@ -21,6 +21,8 @@ namespace velmora {
 // The outcome of one conversion, owned by the caller until velmora_free.
 struct WebConversion {
   std::string output_name;
+  // The variable name before it is cut to its field.
+  std::string variable_name;
   // The failure's rendering ("Kind(InvalidData)"); empty on success.
   std::string error;
   std::vector<std::uint8_t> bytes;
@@ -88,6 +90,7 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
   velmora::Converted converted =
       velmora::convert(*model, file_name, folder, var_name, rom, rom_size);
   outcome->output_name = converted.names.output_path;
+  outcome->variable_name = converted.names.variable_name;
   if (!converted.file.ok()) {
     outcome->error = converted.file.error().render();
     return outcome;
@@ -104,6 +107,10 @@ EMSCRIPTEN_KEEPALIVE void velmora_free(WebConversion* outcome) { delete outcome;
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_output_name(const WebConversion* outcome) {
   return outcome->output_name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_variable_name(const WebConversion* outcome) {
+  return outcome->variable_name.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_error(const WebConversion* outcome) {
