@@ -133,8 +133,7 @@ class GroupFileTifiles : public testing::TestWithParam<Calculator> {
 
   fs::path group_path() const {
     fs::path path = dir_ / "velmora";
-    path += model_extension(GetParam());
-    return path.replace_extension(path.extension().string().substr(0, 3) + "g");
+    return path += group_extension(GetParam());
   }
 
   fs::path dir_;
@@ -161,6 +160,10 @@ std::vector<Entry> grouped(const std::vector<fs::path>& singles) {
 
 TEST_P(GroupFileTifiles, ReadBackEntryByEntry) {
   std::vector<fs::path> singles = convert(collection());
+  // The extension is the one libtifiles gives a group for the model.
+  EXPECT_EQ(tifiles_file_get_model(group_path().c_str()),
+            tifiles_file_get_model(singles[0].c_str()));
+  EXPECT_TRUE(tifiles_file_is_group(group_path().c_str()));
   EXPECT_EQ(read_entries(group_path()), grouped(singles));
 }
 
