@@ -31,18 +31,6 @@ ResolvedNames resolve_names(const Options& options) {
   return names;
 }
 
-std::string_view model_extension(Calculator calc) {
-  switch (calc) {
-    case Calculator::Ti89:
-      return ".89y";
-    case Calculator::Ti92p:
-      return ".9xy";
-    case Calculator::V200:
-      return ".v2y";
-  }
-  return ".89y";
-}
-
 NameField name_field(std::string_view text) {
   NameField field{};
   std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "conversion.h"
 #include "names.h"
+#include "options.h"
 
 namespace velmora {
 
@@ -27,16 +27,6 @@ struct WebConversion {
   NameField variable{};
   std::size_t compressed_size = 0;
 };
-
-namespace {
-
-std::optional<Calculator> calculator_from_text(std::string_view text) {
-  for (Calculator calc : ALL_CALCULATORS)
-    if (calculator_text(calc) == text) return calc;
-  return std::nullopt;
-}
-
-}  // namespace
 }  // namespace velmora
 
 using velmora::WebConversion;
