@@ -111,6 +111,9 @@ describe("hostile and damaged archives", () => {
                                 "bomb.ch8", 100);
     assert.ok(archive.length < bomb.length + 1000);
     same(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
+    // A stream of a plausible length that still gives more than declared.
+    const short = declareSize(zipSync({ "x.ch8": new Uint8Array(4096) }), "x.ch8", 4000);
+    same(archiveRefusal(short), { key: "zipOverlong", params: { entry: "x.ch8", size: 4000 } });
     // Stored entries too: more bytes than declared.
     const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
     same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
