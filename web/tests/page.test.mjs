@@ -214,6 +214,15 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.waitForFunction(() => document.querySelector("#results a")?.download.endsWith(".v2y"));
     await expectNativeDownload(page, (await resultItems(page))[0], rom, "v200",
                                ["-f", "games", "-v", "invaders"]);
+    // A folder the calculator cannot type is warned about once, by its field.
+    assert.equal(await page.$eval("#folder-warnings", (p) => p.hidden), true);
+    await page.focus("#folder");
+    await page.keyboard.type(" 2");
+    await page.waitForFunction(() => !document.getElementById("folder-warnings").hidden);
+    assert.equal(await page.$eval("#folder-warnings", (p) => p.textContent),
+                 "\u201cgames 2\u201d holds \u201c \u201d, which the calculator cannot type in a name: " +
+                 "use only letters, digits and _.");
+    await expectNativeDownload(page, (await resultItems(page))[1], other, "v200", ["-f", "games 2"]);
     await page.close();
   });
 
