@@ -357,21 +357,26 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(state.why, null);
     assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
     assert.equal(await status(), "5 files converted. 1 warning, shown on its row.");
-    const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
-    if (tifilesTools()) {
+    // For every model, libtifiles reads the group back entry for entry and
+    // makes the same bytes of the command line's files.
+    for (const { calc, extension } of tifilesTools() ? CALCS : []) {
+      await page.select("#calc", calc);
+      await page.waitForFunction((ext) => document.getElementById("save-group").download.endsWith(ext),
+                                 {}, extension.slice(0, 3) + "g");
+      const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
       const dir = scratchDir("velmora-page-group-");
       try {
         const singles = [];
         for (const [i, rom] of picked.entries()) {
           const args = i < 3 ? ["-v", `attny${i + 1}`] : [];
-          const [[, file]] = runNative(rom.name, rom.bytes, "ti89", args).written;
-          singles.push(path.join(dir, `${i}.89y`));
+          const [[, file]] = runNative(rom.name, rom.bytes, calc, args).written;
+          singles.push(path.join(dir, `${i}${extension}`));
           fs.writeFileSync(singles[i], file);
         }
-        const groupPath = path.join(dir, "velmora.89g");
+        const groupPath = path.join(dir, "velmora" + extension.slice(0, 3) + "g");
         fs.writeFileSync(groupPath, groupBytes);
         assert.deepEqual(tifilesRead(groupPath).entries, singles.map((f) => tifilesRead(f).entries[0]));
-        assert.ok(groupBytes.equals(tifilesGroup(singles, ".89g")));
+        assert.ok(groupBytes.equals(tifilesGroup(singles, extension.slice(0, 3) + "g")), calc);
       } finally {
         fs.rmSync(dir, { recursive: true, force: true });
       }
