@@ -20,8 +20,8 @@ struct NamedRom {
   std::vector<std::uint8_t> bytes;
 };
 
-// The real CHIP-8 programs in ../shared/roms, when that folder exists (empty
-// otherwise; callers skip with a message).
+// The real CHIP-8 programs in the folder VELMORA_ROMS_DIR names, when it
+// exists (empty otherwise; callers skip with a message).
 std::vector<NamedRom> shared_roms();
 std::filesystem::path shared_roms_folder();
 
