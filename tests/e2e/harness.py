@@ -19,7 +19,7 @@ WINDOWS = BIN.lower().endswith(".exe")
 PROGRAM = "velmora.exe" if WINDOWS else "velmora"
 # Reads a link file back with libtifiles (tests/tifiles_reader.cc); may be absent.
 TIFILES_READER = os.environ.get("VELMORA_TIFILES_READER", "")
-# Real CHIP-8 programs beside the project, when that folder exists.
+# Real CHIP-8 programs (the folder VELMORA_ROMS_DIR names), when that folder exists.
 SHARED_ROMS = Path(os.environ.get("VELMORA_ROMS_DIR", "/nonexistent"))
 PROJECT_DIR = Path(__file__).resolve().parents[2]
 
