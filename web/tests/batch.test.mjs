@@ -145,6 +145,20 @@ describe("hostile and damaged archives", () => {
     assert.equal(damaged.refusal.key, "reasonDamagedEntry");
   });
 
+  test("a damaged archive is refused or read, never a fault: every byte of one changed in turn", () => {
+    const archive = zipSync({ "roms/a.ch8": rom, "b.ch8": [new Uint8Array(600).fill(7), { level: 9 }] });
+    for (let at = 0; at < archive.length; ++at) {
+      for (const value of [0x00, 0xff, archive[at] ^ 0x01]) {
+        const bytes = Uint8Array.from(archive);
+        bytes[at] = value;
+        const opened = zip.open(bytes, { maxEntrySize: MAX_ROM_SIZE });
+        assert.ok(opened.refusal || Array.isArray(opened.entries), `byte ${at} = ${value}`);
+        for (const entry of opened.entries ?? [])
+          assert.ok(entry.bytes || entry.refusal || entry.declaredSize !== undefined, `byte ${at}`);
+      }
+    }
+  });
+
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
     const archive = Uint8Array.from(zipSync({ "xx.ch8": rom }, { level: 0 }));
     const view = new DataView(archive.buffer);
