@@ -119,6 +119,30 @@ describe("hostile and damaged archives", () => {
     same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
   });
 
+  test("streams that inflate far and then fail make the archive damaged before long", () => {
+    // Zeros inflate a thousandfold; cut short, the stream fails at its end.
+    const far = deflateSync(new Uint8Array(9 * 2 ** 20), { level: 9 }).subarray(0, 9000);
+    // Stored as they are, then declared as 4096 bytes deflated.
+    const cutStreams = (names) => {
+      const archive = zipSync(Object.fromEntries(names.map((name) => [name, far])), { level: 0 });
+      const view = new DataView(archive.buffer);
+      for (let at = 0; at < archive.length - 4; ++at) {
+        const signature = view.getUint32(at, true);
+        if (signature === 0x04034b50) view.setUint16(at + 8, 8, true);
+        if (signature === 0x02014b50) {
+          view.setUint16(at + 10, 8, true);
+          view.setUint32(at + 24, 4096, true);
+        }
+      }
+      return archive;
+    };
+    const many = cutStreams(Array.from({ length: 20 }, (_, i) => `f${i}.ch8`));
+    same(archiveRefusal(many), { key: "zipDamaged", params: {} });
+    // One such entry is refused by name.
+    const [entry] = zip.open(cutStreams(["f.ch8"]), { maxEntrySize: MAX_ROM_SIZE }).entries;
+    assert.equal(entry.refusal.key, "reasonDamagedEntry");
+  });
+
   test("damaged archives and entries, nested archives, folders and names", () => {
     const good = zipSync({ "a.ch8": rom });
     same(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
