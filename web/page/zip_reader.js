@@ -10,7 +10,11 @@ const velmoraZip = (function () {
   // A stream that fails may first have inflated to a thousand times its
   // length, which nothing counts: the damaged entries' streams together may
   // hold at most damagedInput bytes before the archive counts as damaged.
-  const LIMITS = { entries: 10000, totalSize: 64 * 1024 * 1024, damagedInput: 64 * 1024 };
+  // An archive file larger than fileSize holds more than totalSize or is
+  // mostly not its entries: the page reads no more of it.
+  const LIMITS = {
+    entries: 10000, totalSize: 64 * 1024 * 1024, damagedInput: 64 * 1024, fileSize: 80 * 1024 * 1024,
+  };
   // Compressed bytes handed to the inflater at a time when a stream is too
   // long for what it declares: one push inflates to at most about a thousand
   // times as much, so an overlong entry is caught after little work.

@@ -183,6 +183,17 @@ describe("hostile and damaged archives", () => {
     }
   });
 
+  test("of a file larger than any ROM or archive only the start is needed to refuse it", () => {
+    const start = zipSync({ "a.ch8": rom });
+    const [archive, movie] = rows([
+      { name: "pack.zip", bytes: start, size: zip.LIMITS.fileSize + 1 },
+      { name: "movie.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1), size: 3 * 2 ** 30 },
+    ]).rows;
+    same(archive.source.archiveRefusal,
+         { key: "zipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
+    same(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
+  });
+
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
     const archive = Uint8Array.from(zipSync({ "xx.ch8": rom }, { level: 0 }));
     const view = new DataView(archive.buffer);
