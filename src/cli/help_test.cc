@@ -275,8 +275,9 @@ TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
       // A sequence cut off by the end of the text takes the rest of it.
       {coloured40 + " " + coloured31 + "\x1b[1;3", false},
       {std::string(40, 'a') + " " + std::string(30, 'b') + " \x1b[", false},
-      // "@" ends a sequence; DEL does not, so the next "a" does.
+      // "@" ends a sequence, "?" and DEL do not, so the next letter does.
       {"\x1b[@" + std::string(40, 'a') + " " + std::string(32, 'b'), true},
+      {"\x1b[?25l" + std::string(40, 'a') + " " + std::string(31, 'b'), false},
       {"\x1b[\x7f" + std::string(40, 'a') + " " + std::string(32, 'b'), false},
       // Only ESC and "[" together start a sequence: either alone takes a column.
       {"a[" + std::string(38, 'a') + " " + std::string(32, 'b'), true},
