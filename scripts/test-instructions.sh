@@ -7,6 +7,7 @@ set -euo pipefail
 trap 'echo "test-instructions.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build="${VELMORA_BUILD_DIR:-build-test}"
+command -v valgrind >/dev/null || { echo "error: valgrind is missing: run scripts/install-deps" >&2; exit 1; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
 cmake --build "$build" -j"$(nproc)" --target velmora_compress_once
 compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
