@@ -19,8 +19,8 @@ LIMIT = 1.5
 # Below this share of its figure a count has room to grow unnoticed.
 STALE = 1 / LIMIT
 
-# Generated inputs by the driver's name for them, then real ROMs from
-# ../shared/roms, which a fresh clone may not have.
+# Generated inputs by the driver's name for them, then real ROMs from the
+# folder of real ROMs (VELMORA_ROMS_DIR), which a fresh clone may not have.
 GENERATED = ["empty", "equal4096", "random", "ff_heavy", "near_equal", "small_alphabet",
              "rare_after_runs"]
 REAL_ROMS = ["octogon.ch8", "applejak.ch8"]
