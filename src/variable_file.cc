@@ -11,19 +11,22 @@ namespace velmora {
 namespace {
 
 // The header's fields in the order of the layout, each at its offset; the
-// bytes between them stay zero.
-constexpr std::size_t kSignatureOffset = 0;  // 8 bytes: the model's signature
-constexpr std::size_t kFormatOffset = 8;     // 01 00
-constexpr std::size_t kFolderOffset = 10;    // 8 bytes: the folder's name field
+// bytes between them stay zero. Those that a group file shares are in the
+// header file.
+constexpr std::size_t kSignatureOffset = 0;           // 8 bytes: the model's signature
+constexpr std::size_t kFormatOffset = 8;              // 01 00
+constexpr std::size_t kFolderOffset = FOLDER_OFFSET;  // 8 bytes: the folder's name field
 // 18: a comment of 40 bytes, left empty.
-constexpr std::size_t kEntryCountOffset = 58;    // LE16: one variable
-constexpr std::size_t kDataPointerOffset = 60;   // LE32: where the data section starts
-constexpr std::size_t kVariableNameOffset = 64;  // 8 bytes: the variable's name field
-constexpr std::size_t kTypeIdOffset = 72;        // then an attribute and two reserved bytes, zero
-constexpr std::size_t kFileSizeOffset = 76;      // LE32: the whole file, checksum included
-constexpr std::size_t kMarkerOffset = 80;        // A5 5A
-constexpr std::size_t kDataSectionOffset = 82;   // opens with four zero bytes
-constexpr std::size_t kVariableSizeOffset = 86;  // BE16: the variable's bytes after this field
+constexpr std::size_t kEntryCountOffset = ENTRY_COUNT_OFFSET;  // LE16: one variable
+// The one entry: where the data section starts (LE32), the name field, the type.
+constexpr std::size_t kDataPointerOffset = ENTRY_OFFSET;
+constexpr std::size_t kVariableNameOffset = ENTRY_OFFSET + 4;
+constexpr std::size_t kTypeIdOffset = 72;    // then an attribute and two reserved bytes, zero
+constexpr std::size_t kFileSizeOffset = 76;  // LE32: the whole file, checksum included
+constexpr std::size_t kMarkerOffset = 80;    // A5 5A
+constexpr std::size_t kDataSectionOffset = VARIABLE_OFFSET - 4;  // opens with four zero bytes
+// BE16: the variable's bytes after this field.
+constexpr std::size_t kVariableSizeOffset = VARIABLE_OFFSET;
 constexpr std::size_t kContentPrefixOffset = 88;
 constexpr std::array<std::uint8_t, 3> kContentPrefix = {0x01, 0x00, 0x00};
 static_assert(kContentPrefixOffset + kContentPrefix.size() == HEADER_SIZE);

@@ -1,33 +1,57 @@
-// The page's behaviour: reads the chosen or dropped ROMs, converts each with
-// the WebAssembly module as the command line would, and offers each link
-// file, and all of them in one ZIP, as downloads. Nothing is sent anywhere.
+// The page's behaviour: reads the chosen or dropped ROMs and ZIP packs of
+// ROMs, converts each with the WebAssembly module as the command line would
+// (batch.js), shows each row with its variable name to edit and its
+// warnings, and offers each link file, all of them in one ZIP and in one
+// group file, as downloads, with every text in the reader's language
+// (language.js). Nothing is sent anywhere.
 "use strict";
 
 (function () {
   const form = document.getElementById("options");
   const romsInput = document.getElementById("roms");
+  const romsChosen = document.getElementById("roms-chosen");
   const calcSelect = document.getElementById("calc");
   const folderInput = document.getElementById("folder");
-  const varNameInput = document.getElementById("var-name");
+  const folderWarnings = document.getElementById("folder-warnings");
   const status = document.getElementById("status");
   const results = document.getElementById("results");
   const saveAll = document.getElementById("save-all");
+  const saveGroup = document.getElementById("save-group");
+  const groupBlocked = document.getElementById("group-blocked");
+  const languageSelect = document.getElementById("language");
 
   let converter = null;
-  let roms = [];      // { name, bytes } of the ROMs last chosen or dropped
-  let urls = [];      // object URLs of the current downloads, freed on the next run
-  let run = 0;        // a newer conversion makes an unfinished older one moot
+  let files = [];     // { name, bytes } or { name, readError } as chosen or dropped
+  let sources = [];   // one per row: the files with each ZIP's entries in its place
+  let rows = [];      // what batch.js made of each source, and the row's elements
+  let chosen = ["romsNoneChosen", {}];  // what the chooser says
+  let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
+  let run = 0;        // a newer choice makes an unfinished older one moot
+  let t = velmoraLanguage.translator(velmoraLanguage.initial(navigator.languages ?? []));
+  let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
 
   const decoder = new TextDecoder();
 
-  function plural(count, one, many) {
-    return count + " " + (count === 1 ? one : many);
+  function bytes(count) {
+    return t.text("byteCount", { count });
   }
 
-  function downloadUrl(bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    urls.push(url);
-    return url;
+  function setStatus(key, params = {}) {
+    statusText = [key, params];
+    status.textContent = t.text(key, params);
+  }
+
+  function setChosen(key, params = {}) {
+    chosen = [key, params];
+    romsChosen.textContent = t.text(key, params);
+  }
+
+  function settings() {
+    return { calc: calcSelect.value, folder: folderInput.value };
+  }
+
+  function url(bytes, type) {
+    return URL.createObjectURL(new Blob([bytes], { type }));
   }
 
   // The ZIP keeps every file even when two ROMs give the same name.
@@ -40,102 +64,237 @@
     return candidate;
   }
 
-  function convertedItem(rom, result) {
-    const item = document.createElement("li");
-    const link = document.createElement("a");
-    link.href = downloadUrl(result.bytes, "application/octet-stream");
-    link.download = result.outputName;
-    link.textContent = result.outputName;
-    const stored = document.createElement("code");
-    stored.textContent = decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
-    item.append(link, " — variable ", stored, ", from " + rom.name + ": " +
-                plural(result.romSize, "byte", "bytes") + ", compressed to " +
-                plural(result.compressedSize, "byte", "bytes") + ".");
-    return item;
+  // Where a row's ROM came from, as its row says it.
+  function origin(source) {
+    if (source.archive === undefined) return source.name;
+    return t.text("fromArchive", { path: source.path, archive: source.archive });
   }
 
-  function refusedItem(rom, why) {
-    const item = document.createElement("li");
-    item.className = "refused";
-    item.textContent = rom.name + " was not converted: " + why;
-    return item;
+  function stored(result) {
+    return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
   }
 
-  function tooLong(result) {
-    return "it is " + plural(result.romSize, "byte", "bytes") +
-        " long, and a CHIP-8 ROM holds at most " + converter.maxRomSize + " bytes.";
+  function list(texts) {
+    return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
   }
 
-  function showResults() {
-    urls.forEach((url) => URL.revokeObjectURL(url));
-    urls = [];
-    results.replaceChildren();
-    saveAll.hidden = true;
-    varNameInput.disabled = roms.length > 1;
-    if (!converter) return;
-    if (roms.length === 0) {
-      status.textContent = "No ROM chosen yet.";
-      return;
+  function warningText(warning, index) {
+    if (warning.key === "warnNotRom") return t.text("warnNotRom", { kind: t.text(warning.kind) });
+    if (warning.key === "warnClash") {
+      const others = warning.others.map((i) => origin(rows[i].source));
+      return t.text("warnClash", {
+        variable: stored(rows[index].result),
+        others: list(others),
+        count: others.length,
+      });
     }
-    const single = roms.length === 1 && varNameInput.value !== "";
+    if (warning.key === "warnNameCharacters") {
+      const quoted = warning.characters.map((text) => t.text("quoted", { text }));
+      return t.text(warning.key, { ...warning.params, characters: list(quoted) });
+    }
+    return t.text(warning.key, warning.params ?? {});
+  }
+
+  function refusalText(row) {
+    const source = row.source;
+    if (source.archiveRefusal) {
+      const { key, params } = source.archiveRefusal;
+      const shown = { ...params };
+      if (key === "zipTooLarge" || key === "zipFileTooLarge") {
+        shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
+        shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
+      }
+      if (key === "zipOverlong") shown.size = bytes(params.size);
+      const reason = t.text("reasonZip" + key.slice(3), shown);
+      return t.text("archiveRefused", { archive: source.name, reason });
+    }
+    let reason;
+    if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
+    else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
+    else {
+      reason = t.text("reasonTooLong",
+                      { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
+    }
+    return t.text("refused", { rom: origin(source), reason });
+  }
+
+  // The row's elements: its line of results, its name field (kept while the
+  // reader types in it) and its warnings.
+  function rowItem(row, index) {
+    const item = document.createElement("li");
+    if (!velmoraBatch.converted(row)) {
+      item.className = "refused";
+      item.textContent = refusalText(row);
+      return item;
+    }
+    row.line = document.createElement("p");
+    row.line.id = "row-" + index;
+    const field = document.createElement("div");
+    field.className = "row-name";
+    const label = document.createElement("label");
+    label.htmlFor = "name-" + index;
+    label.textContent = t.text("varNameLabel");
+    row.input = document.createElement("input");
+    Object.assign(row.input, { id: "name-" + index, type: "text", autocomplete: "off",
+                               autocapitalize: "off", spellcheck: false });
+    row.input.setAttribute("aria-describedby", row.line.id + " warnings-" + index);
+    row.input.value = row.varName ?? row.result.variableName;
+    row.input.addEventListener("input", () => rename(index, row.input.value));
+    field.append(label, row.input);
+    row.warningList = document.createElement("ul");
+    row.warningList.className = "warnings";
+    row.warningList.id = "warnings-" + index;
+    item.append(row.line, field, row.warningList);
+    return item;
+  }
+
+  // Fills in what a row shows of its conversion; its name field is left alone.
+  function showRow(row, index, clashing) {
+    URL.revokeObjectURL(row.url);
+    row.url = url(row.result.bytes, "application/octet-stream");
+    const link = document.createElement("a");
+    link.href = row.url;
+    link.download = row.downloadName;
+    link.textContent = row.downloadName;
+    const variable = document.createElement("code");
+    variable.textContent = stored(row.result);
+    row.line.replaceChildren(...t.parts("converted", {
+      file: link, variable, rom: origin(row.source),
+      romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
+    }));
+    const warnings = [...row.warnings];
+    if (clashing.length > 0) warnings.unshift({ key: "warnClash", others: clashing });
+    row.warningList.replaceChildren(...warnings.map((warning) => {
+      const entry = document.createElement("li");
+      entry.textContent = warningText(warning, index);
+      return entry;
+    }));
+    row.warningList.hidden = warnings.length === 0;
+  }
+
+  function batchUrl(bytes, type) {
+    batchUrls.push(url(bytes, type));
+    return batchUrls.at(-1);
+  }
+
+  // Everything that depends on all the rows at once: the clashes, the
+  // summary, the ZIP and the group file.
+  function showBatch() {
+    batchUrls.forEach((u) => URL.revokeObjectURL(u));
+    batchUrls = [];
+    const clashing = velmoraBatch.clashes(rows);
+    let warnings = 0;
+    rows.forEach((row, i) => {
+      if (!row.line) return;
+      // Only the rows whose conversion or clashes changed are made again.
+      const shown = clashing[i].join(",");
+      if (row.shown !== shown) showRow(row, i, clashing[i]);
+      row.shown = shown;
+      warnings += row.warnings.length + (clashing[i].length > 0 ? 1 : 0);
+    });
+    const done = rows.filter(velmoraBatch.converted);
+    const refused = rows.length - done.length;
+    const summary = { converted: t.text("summaryConverted", { count: done.length }) };
+    if (refused) summary.refused = t.text("summaryRefused", { count: refused });
+    let text = t.text(refused ? "summaryWithRefused" : "summary", summary);
+    if (warnings) text += " " + t.text("summaryWarnings", { count: warnings });
+    // Made again from the rows in a new language.
+    statusText = null;
+    status.textContent = text;
+    saveAll.hidden = saveGroup.hidden = done.length === 0;
+    groupBlocked.hidden = true;
+    if (done.length === 0) return;
     const zipped = {};
     const taken = new Set();
-    let refused = 0;
-    for (const rom of roms) {
-      if (rom.readError) {
-        ++refused;
-        results.append(refusedItem(rom, "it could not be read (" + rom.readError + ")."));
-        continue;
-      }
-      const result = converter.convert({
-        calc: calcSelect.value,
-        fileName: rom.name,
-        folder: folderInput.value,
-        varName: single ? varNameInput.value : null,
-        rom: rom.bytes,
-      });
-      if (result.error) {
-        ++refused;
-        results.append(refusedItem(rom, tooLong(result)));
-        continue;
-      }
-      results.append(convertedItem(rom, result));
-      zipped[zipEntryName(result.outputName, taken)] = result.bytes;
+    for (const row of done) zipped[zipEntryName(row.downloadName, taken)] = row.result.bytes;
+    // Made on Unix, so that unzip and Windows read the names as UTF-8 and
+    // give the files ordinary permissions.
+    const zip = fflate.zipSync(zipped, { os: 3, attrs: (0o100644 << 16) >>> 0 });
+    saveAll.href = batchUrl(zip, "application/zip");
+    saveAll.download = "velmora-" + calcSelect.value + ".zip";
+    const clash = clashing.some((others) => others.length > 0);
+    // More variables than a group's table holds (several large packs) also
+    // leave it disabled.
+    const group = clash ? null : velmoraBatch.groupFile(converter, rows, settings());
+    if (!group || group.error) {
+      saveGroup.removeAttribute("href");
+      saveGroup.setAttribute("aria-disabled", "true");
+      groupBlocked.hidden = !clash;
+      return;
     }
-    const converted = roms.length - refused;
-    status.textContent = plural(converted, "file", "files") + " converted" +
-        (refused ? ", " + refused + " not converted." : ".");
-    if (converted > 0) {
-      saveAll.href = downloadUrl(fflate.zipSync(zipped), "application/zip");
-      saveAll.download = "velmora-" + calcSelect.value + ".zip";
-      saveAll.hidden = false;
-    }
+    saveGroup.removeAttribute("aria-disabled");
+    saveGroup.href = batchUrl(group.bytes, "application/octet-stream");
+    saveGroup.download = group.outputName;
   }
 
-  async function useFiles(files) {
+  function showFolderWarnings() {
+    const field = new TextEncoder().encode(folderInput.value).subarray(0, 8);
+    const warnings = folderInput.value === "" ? [{ key: "warnFolderEmpty" }]
+                                              : velmoraWarnings.nameWarnings(field, "folder");
+    folderWarnings.textContent = warnings.map((w) => warningText(w)).join(" ");
+    folderWarnings.hidden = warnings.length === 0;
+  }
+
+  // Converts every row again (a new model or folder, or new files), keeping
+  // the names typed into the rows.
+  function showResults() {
+    rows.forEach((row) => URL.revokeObjectURL(row.url));
+    showFolderWarnings();
+    if (!converter) return;
+    if (files.length === 0) {
+      rows = [];
+      results.replaceChildren();
+      saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
+      setStatus("statusNoRom");
+      return;
+    }
+    rows = sources.map((source, i) => {
+      const varName = rows[i]?.source === source ? rows[i].varName : null;
+      return velmoraBatch.convertRow(converter, source, settings(), varName);
+    });
+    results.replaceChildren(...rows.map(rowItem));
+    showBatch();
+  }
+
+  function rename(index, name) {
+    const row = velmoraBatch.convertRow(converter, rows[index].source, settings(), name);
+    Object.assign(rows[index], { varName: name, result: row.result, downloadName: row.downloadName,
+                                 warnings: row.warnings, shown: null });
+    showBatch();
+  }
+
+  async function useFiles(list, how) {
     const mine = ++run;
-    status.textContent = "Reading " + plural(files.length, "file", "files") + "…";
+    setChosen(how, { count: list.length });
+    setStatus("statusReading", { count: list.length });
     // A file moved or deleted since it was chosen cannot be read; the
-    // others still convert.
-    const read = await Promise.all(Array.from(files, async (file) => {
+    // others still convert. Of a file larger than any ROM or archive the page
+    // takes, only the start is read: enough to refuse it.
+    const read = await Promise.all(Array.from(list, async (file) => {
       try {
-        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+        const limit = velmoraZip.LIMITS.fileSize + 1;
+        const whole = file.size <= limit ? file : file.slice(0, limit);
+        return { name: file.name, bytes: new Uint8Array(await whole.arrayBuffer()), size: file.size };
       } catch (error) {
         return { name: file.name, readError: error.message || String(error) };
       }
     }));
     if (mine !== run) return;
-    roms = read;
+    files = read;
+    sources = converter ? velmoraBatch.sources(files, converter.maxRomSize) : [];
+    rows = [];
     showResults();
   }
 
-  romsInput.addEventListener("change", () => useFiles(romsInput.files));
+  romsInput.addEventListener("change", () => useFiles(romsInput.files, "romsChosen"));
   form.addEventListener("input", (event) => {
-    if (event.target !== romsInput) showResults();
+    if (event.target === calcSelect || event.target === folderInput) showResults();
   });
   form.addEventListener("submit", (event) => event.preventDefault());
+  results.addEventListener("submit", (event) => event.preventDefault());
 
-  // Files dropped anywhere on the page are taken like chosen ones.
+  // Files dropped anywhere on the page are taken like chosen ones; the
+  // chooser then says so instead of naming none.
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     document.body.classList.add("dragging");
@@ -144,13 +303,44 @@
   document.addEventListener("drop", (event) => {
     event.preventDefault();
     document.body.classList.remove("dragging");
-    if (event.dataTransfer.files.length > 0) useFiles(event.dataTransfer.files);
+    if (event.dataTransfer.files.length === 0) return;
+    romsInput.value = "";
+    useFiles(event.dataTransfer.files, "romsDropped");
   });
 
+  // The switch offers every language that has a table, each by its own name.
+  function fillLanguageSwitch() {
+    for (const [code, { name }] of Object.entries(velmoraLanguages)) {
+      const option = new Option(name, code);
+      option.lang = code;
+      languageSelect.append(option);
+    }
+    languageSelect.value = t.code;
+  }
+
+  // Everything shown is made again in the new language; the downloads are
+  // the same bytes in every language.
+  function useLanguage(code) {
+    t = velmoraLanguage.translator(code);
+    velmoraLanguage.translateMarkup(document, t);
+    setChosen(...chosen);
+    if (statusText) setStatus(...statusText);
+    if (converter && files.length > 0) showResults();
+    else showFolderWarnings();
+  }
+
+  languageSelect.addEventListener("change", () => {
+    velmoraLanguage.remember(languageSelect.value);
+    useLanguage(languageSelect.value);
+  });
+
+  fillLanguageSwitch();
+  useLanguage(t.code);
   createVelmora().then((module) => {
     converter = module;
+    sources = velmoraBatch.sources(files, converter.maxRomSize);
     showResults();
   }, (error) => {
-    status.textContent = "The converter could not start: " + error;
+    setStatus("statusStartFailed", { error: String(error) });
   });
 })();

@@ -1,11 +1,12 @@
 // What the web tests share: where the built module, the page and the native
-// binary are, the real ROMs when ../shared/roms is there, and the native
-// binary's own output to compare with.
+// binary are, the real ROMs when ../shared/roms is there, the native
+// binary's own output to compare with, and the page's languages.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import vm from "node:vm";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const modulePath = process.env.VELMORA_WEB_MODULE ?? path.join(repo, "build-web/velmora.js");
@@ -52,4 +53,113 @@ export function runNative(fileName, rom, calc, extraArgs = []) {
 
 export function nativeVersion() {
   return execFileSync(nativeBin, ["-V"]).toString().trim();
+}
+
+// The page's languages, one row each: its code (the name of its table in
+// web/page/messages/), a browser language that picks it, and texts as a
+// native speaker writes them, made from the table (key, parameters, text).
+export const LANGUAGES = [
+  {
+    code: "en",
+    browser: "en-US",
+    samples: [
+      ["summaryConverted", { count: 0 }, "0 files converted"],
+      ["summaryConverted", { count: 1 }, "1 file converted"],
+      ["summaryConverted", { count: 2 }, "2 files converted"],
+      ["byteCount", { count: 1 }, "1 byte"],
+      ["byteCount", { count: 4096 }, "4096 bytes"],
+      ["byteCount", { count: 12345 }, "12,345 bytes"],
+      ["statusReading", { count: 3 }, "Reading 3 files…"],
+    ],
+  },
+  {
+    code: "fr",
+    browser: "fr-FR",
+    samples: [
+      ["summaryConverted", { count: 0 }, "0 fichier converti"],
+      ["summaryConverted", { count: 1 }, "1 fichier converti"],
+      ["summaryConverted", { count: 2 }, "2 fichiers convertis"],
+      ["summaryRefused", { count: 2 }, "2 non convertis"],
+      ["byteCount", { count: 1 }, "1 octet"],
+      ["byteCount", { count: 4096 }, "4096 octets"],
+      ["byteCount", { count: 12345 }, "12\u202f345 octets"],
+      ["statusReading", { count: 3 }, "Lecture de 3 fichiers…"],
+    ],
+  },
+  {
+    code: "de",
+    browser: "de-DE",
+    samples: [
+      ["summaryConverted", { count: 0 }, "0 Dateien umgewandelt"],
+      ["summaryConverted", { count: 1 }, "1 Datei umgewandelt"],
+      ["summaryConverted", { count: 2 }, "2 Dateien umgewandelt"],
+      ["byteCount", { count: 1 }, "1 Byte"],
+      ["byteCount", { count: 4096 }, "4096 Byte"],
+      ["byteCount", { count: 12345 }, "12.345 Byte"],
+      ["statusReading", { count: 1 }, "1 Datei wird gelesen\u00a0…"],
+      ["statusReading", { count: 3 }, "3 Dateien werden gelesen\u00a0…"],
+    ],
+  },
+];
+
+// The page's language script and its message tables from the sources, run
+// as the page runs them: gives { languages (code to table), language (the
+// script's functions) }.
+export function loadLanguages() {
+  const pageDir = path.join(repo, "web/page");
+  const context = vm.createContext({});
+  const run = (file) => vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
+  run(path.join(pageDir, "language.js"));
+  for (const table of messageTables()) run(path.join(pageDir, "messages", table));
+  return vm.runInContext("({ languages: velmoraLanguages, language: velmoraLanguage })", context);
+}
+
+// The names of the table files, as the page is built from them.
+export function messageTables() {
+  return fs.readdirSync(path.join(repo, "web/page/messages")).filter((name) => name.endsWith(".js"))
+      .sort();
+}
+
+// The page's scripts that work without the page (the ZIP reader, the
+// warnings and the batch converter), from the sources, run as the page runs
+// them beside fflate: gives { zip, warnings, batch }.
+export async function loadBatchScripts() {
+  const fflate = await import("fflate");
+  const pageDir = path.join(repo, "web/page");
+  const context = vm.createContext({ fflate, TextDecoder, TextEncoder });
+  for (const piece of ["zip_reader", "warnings", "batch"]) {
+    const file = path.join(pageDir, `${piece}.js`);
+    vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
+  }
+  return vm.runInContext("({ zip: velmoraZip, warnings: velmoraWarnings, batch: velmoraBatch })",
+                         context);
+}
+
+// The native helpers that read and group link files with libtifiles; null
+// when libtifiles was not there to build them.
+const tifilesDir = path.join(path.dirname(path.dirname(nativeBin)), "tests/tifiles_reader");
+export const tifilesReader = process.env.VELMORA_TIFILES_READER ??
+    path.join(tifilesDir, "velmora_tifiles_reader");
+export const tifilesGrouper = process.env.VELMORA_TIFILES_GROUPER ??
+    path.join(tifilesDir, "velmora_tifiles_group");
+
+export function tifilesTools() {
+  return fs.existsSync(tifilesReader) && fs.existsSync(tifilesGrouper);
+}
+
+// What libtifiles reads in a link file (single or group): the reader's JSON.
+export function tifilesRead(file) {
+  return JSON.parse(execFileSync(tifilesReader, [file]).toString());
+}
+
+// The group file libtifiles' own writer makes of the given single files.
+export function tifilesGroup(singleFiles, extension) {
+  const dir = scratchDir("velmora-tifiles-group-");
+  try {
+    const out = path.join(dir, "group" + extension);
+    execFileSync(tifilesGrouper, [out, ...singleFiles], { stdio: ["ignore", "ignore", "inherit"] });
+    return fs.readFileSync(out);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
