@@ -4,23 +4,13 @@
 
 #include <string>
 
+#include "fixtures.h"
+
 namespace velmora {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes from_hex(std::string_view hex) {
-  Bytes out;
-  for (std::size_t i = 0; i < hex.size();) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
+using testing_support::from_hex;
 
 Bytes group(std::span<const VariableFile> files) {
   Result<Bytes> bytes = group_file_bytes(files);

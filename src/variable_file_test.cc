@@ -5,6 +5,7 @@
 #include <numeric>
 #include <ostream>
 
+#include "fixtures.h"
 #include "memory_file_system.h"
 
 namespace velmora {
@@ -13,19 +14,7 @@ namespace {
 using testing_support::MemoryFileSystem;
 using testing_support::WriteStep;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes from_hex(std::string_view hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size();) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
+using testing_support::from_hex;
 
 Bytes worked_example() {
   Bytes bytes = from_hex("2A2A54493839 2A2A 0100 6D61696E00000000");

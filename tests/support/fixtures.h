@@ -25,4 +25,8 @@ struct NamedRom {
 std::vector<NamedRom> shared_roms();
 std::filesystem::path shared_roms_folder();
 
+// The bytes written as pairs of hexadecimal digits; spaces between pairs
+// only group them for the reader.
+std::vector<std::uint8_t> from_hex(std::string_view hex);
+
 }  // namespace velmora::testing_support
