@@ -8,14 +8,10 @@ import { createRequire } from "node:module";
 
 import { zipSync } from "fflate";
 
-import { MAX_ROM_SIZE, loadBatchScripts, modulePath, realRoms } from "../tests/support.mjs";
+import { loadBatchScripts, modulePath } from "../tests/support.mjs";
+import { medianTime, timedRoms } from "./timing.mjs";
 
-const roms = (realRoms() ?? []).filter((rom) => rom.bytes.length <= MAX_ROM_SIZE)
-    .map((rom) => ({ name: rom.name, bytes: new Uint8Array(rom.bytes) }));
-if (roms.length === 0) {
-  console.error("../shared/roms is not there: nothing to time");
-  process.exit(1);
-}
+const roms = timedRoms();
 
 const velmora = await createRequire(import.meta.url)(modulePath)();
 const { batch } = await loadBatchScripts();
@@ -34,28 +30,8 @@ function oneByOne() {
   for (const rom of roms) velmora.convert({ ...settings, fileName: rom.name, rom: rom.bytes });
 }
 
-// Rounds of about a second each after a warm-up; the median time per call
-// of `work`, in milliseconds.
-function time(work) {
-  for (let i = 0; i < 10; ++i) work();
-  const rounds = [];
-  for (let r = 0; r < 5; ++r) {
-    let count = 0;
-    const start = process.hrtime.bigint();
-    let elapsed = 0n;
-    while (elapsed < 1_000_000_000n) {
-      work();
-      ++count;
-      elapsed = process.hrtime.bigint() - start;
-    }
-    rounds.push(Number(elapsed) / 1e6 / count);
-  }
-  rounds.sort((a, b) => a - b);
-  return { median: rounds[2], rounds };
-}
-
-const zipped = time(fromZip);
-const single = time(oneByOne);
+const zipped = medianTime(fromZip, 10);
+const single = medianTime(oneByOne, 10);
 const show = ({ median, rounds }) =>
   `${median.toFixed(2)} ms (median of 5 rounds: ${rounds.map((r) => r.toFixed(2)).join(", ")})`;
 console.log(`ROMs: ${roms.length}, ZIP ${archive.length} bytes, node ${process.version}`);

@@ -8,14 +8,10 @@ import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 
-import { MAX_ROM_SIZE, modulePath, pagePath, realRoms, repo } from "../tests/support.mjs";
+import { modulePath, pagePath, repo } from "../tests/support.mjs";
+import { medianTime, timedRoms } from "./timing.mjs";
 
-const roms = (realRoms() ?? []).filter((rom) => rom.bytes.length <= MAX_ROM_SIZE)
-    .map((rom) => ({ name: rom.name, bytes: new Uint8Array(rom.bytes) }));
-if (roms.length === 0) {
-  console.error("../shared/roms is not there: nothing to time");
-  process.exit(1);
-}
+const roms = timedRoms();
 
 const started = process.hrtime.bigint();
 const velmora = await createRequire(import.meta.url)(modulePath)();
@@ -26,22 +22,9 @@ function convertAll() {
     velmora.convert({ calc: "ti89", fileName: rom.name, folder: "main", rom: rom.bytes });
 }
 
-// Rounds of all ROMs for about a second each after a warm-up; the median round.
-for (let i = 0; i < 20; ++i) convertAll();
-const rounds = [];
-for (let r = 0; r < 5; ++r) {
-  let count = 0;
-  const start = process.hrtime.bigint();
-  let elapsed = 0n;
-  while (elapsed < 1_000_000_000n) {
-    convertAll();
-    ++count;
-    elapsed = process.hrtime.bigint() - start;
-  }
-  rounds.push(Number(elapsed) / 1e3 / count / roms.length);
-}
-rounds.sort((a, b) => a - b);
-const webPerRom = rounds[2];
+// Microseconds per ROM, from the median round of all ROMs.
+const { median, rounds } = medianTime(convertAll, 20);
+const webPerRom = median * 1000 / roms.length;
 
 const benchCandidates = [process.argv[2], path.join(repo, "build-test/bench/velmora_bench"),
                          path.join(repo, "build/bench/velmora_bench")];
@@ -57,7 +40,7 @@ if (bench) {
 
 console.log(`ROMs: ${roms.length}, node ${process.version}, module start-up ${startup.toFixed(1)} ms`);
 console.log(`WebAssembly module: ${webPerRom.toFixed(1)} µs per ROM (median of 5 rounds: ` +
-            `${rounds.map((r) => r.toFixed(1)).join(", ")})`);
+            `${rounds.map((r) => (r * 1000 / roms.length).toFixed(1)).join(", ")})`);
 if (nativePerRom !== null) {
   console.log(`native (${path.relative(repo, bench)}): ${nativePerRom.toFixed(1)} µs per ROM; ` +
               `module / native = ${(webPerRom / nativePerRom).toFixed(2)}`);
