@@ -8,7 +8,7 @@ velmoraLanguages.de = {
     documentTitle: "velmora: CHIP-8-Spiele für TI-89, TI-92 Plus und Voyage 200",
     languageLabel: "Sprache",
     intro: "Wandelt CHIP-8-Spiele (ROMs mit höchstens 4096 Byte) in Dateien um, die ein " +
-        "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage 200 sendet. Die " +
+        "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage\u00a0200 sendet. Die " +
         "Umwandlung geschieht auf dieser Seite; keine Datei verlässt Ihren Computer.",
     romsLabel: "CHIP-8-ROMs",
     romsHint: "Wählen Sie eine oder mehrere Dateien aus oder ziehen Sie sie auf diese Seite.",

@@ -9,7 +9,7 @@ velmoraLanguages.fr = {
     documentTitle: "velmora\u00a0: des jeux CHIP-8 pour TI-89, TI-92 Plus et Voyage 200",
     languageLabel: "Langue",
     intro: "Convertit des jeux CHIP-8 (des ROM d’au plus 4096 octets) en fichiers que les " +
-        "logiciels de liaison envoient à une TI-89, une TI-92 Plus ou une Voyage 200. La " +
+        "logiciels de liaison envoient à une TI-89, une TI-92 Plus ou une Voyage\u00a0200. La " +
         "conversion se fait dans cette page\u202f; aucun fichier ne quitte votre ordinateur.",
     romsLabel: "ROM CHIP-8",
     romsHint: "Choisissez un ou plusieurs fichiers, ou déposez-les sur cette page.",
