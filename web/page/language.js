@@ -76,11 +76,13 @@ const velmoraLanguage = (function () {
       const result = [];
       pieces.forEach((piece, i) => {
         if (i % 2 === 1) {
-          if (!Object.hasOwn(params, piece)) throw new Error(`"${key}" in ${code} needs {${piece}}`);
+          if (!Object.hasOwn(params, piece))
+            throw new Error(`"${key}" in ${code} needs {${piece}}`);
           const value = params[piece];
           piece = typeof value === "number" ? numbers.format(value) : value;
         }
-        if (typeof piece === "string" && typeof result.at(-1) === "string") result[result.length - 1] += piece;
+        const joins = typeof piece === "string" && typeof result.at(-1) === "string";
+        if (joins) result[result.length - 1] += piece;
         else if (piece !== "") result.push(piece);
       });
       return result;

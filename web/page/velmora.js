@@ -72,7 +72,8 @@
   }
 
   function tooLong(result) {
-    return t.text("reasonTooLong", { size: bytes(result.romSize), max: bytes(converter.maxRomSize) });
+    return t.text("reasonTooLong",
+                  { size: bytes(result.romSize), max: bytes(converter.maxRomSize) });
   }
 
   function showResults() {

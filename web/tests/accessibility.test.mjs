@@ -189,11 +189,12 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
           });
           if (focused === null || order.length > 20) break;
           order.push(focused.name);
-          assert.ok(focused.visible, `${focused.name} in ${scheme}: :focus-visible`);
-          assert.equal(focused.outline[0], "solid", `${focused.name} in ${scheme}`);
-          assert.ok(focused.outline[1] >= 2, `${focused.name} in ${scheme}: outline ${focused.outline[1]} px`);
+          const where = `${focused.name} in ${scheme}`;
+          assert.ok(focused.visible, `${where}: :focus-visible`);
+          assert.equal(focused.outline[0], "solid", where);
+          assert.ok(focused.outline[1] >= 2, `${where}: outline ${focused.outline[1]} px`);
           const ratio = contrast(...focused.colours);
-          assert.ok(ratio >= 3, `${focused.name} in ${scheme}: focus ring contrast ${ratio.toFixed(2)}`);
+          assert.ok(ratio >= 3, `${where}: focus ring contrast ${ratio.toFixed(2)}`);
         }
         assert.deepEqual(order, [
           "language", "roms", "calc", "folder", "var-name", "download spaceinvaders.89y", "save-all",

@@ -184,11 +184,13 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
 }
 
 test("the downloads are the same bytes in every language", () => {
-  const [first, ...others] = [...downloadsByLanguage.entries()];
+  const [[firstCode, firstFiles], ...others] = [...downloadsByLanguage.entries()];
   assert.equal(downloadsByLanguage.size, LANGUAGES.length);
+  // A ZIP holds the time it was made: its files are compared.
+  const links = (files) => files.filter(([name]) => !name.endsWith(".zip"));
   for (const [code, files] of others) {
-    assert.deepEqual(files.filter(([name]) => !name.endsWith(".zip")), first[1].filter(([name]) => !name.endsWith(".zip")),
-                     `${code} and ${first[0]}`);
-    assert.deepEqual(zipEntries(files), zipEntries(first[1]), `the ZIP's files in ${code} and ${first[0]}`);
+    assert.deepEqual(links(files), links(firstFiles), `${code} and ${firstCode}`);
+    assert.deepEqual(zipEntries(files), zipEntries(firstFiles),
+                     `the ZIP's files in ${code} and ${firstCode}`);
   }
 });
