@@ -11,10 +11,21 @@ void drop_suffix(std::string& path, std::string_view suffix) {
   if (std::string_view(path).ends_with(suffix)) path.resize(path.size() - suffix.size());
 }
 
-// Only "/" separates here: a backslash is an ordinary byte of the name.
+// "C:" and the like: an ASCII letter and a colon.
+bool has_drive_prefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The file's own name: what follows the last / or \ of the path, for a ROM
+// named by a POSIX or a Windows path alike (on the calculator a backslash
+// separates folder and variable, so no name may hold one). A drive-relative path ("C:pong") loses
+// its drive too. Byte work, the same on every host and in the page.
 std::string last_component(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  std::size_t separator = path.find_last_of("/\\");
+  if (separator != std::string_view::npos) return std::string(path.substr(separator + 1));
+  if (has_drive_prefix(path)) return std::string(path.substr(2));
+  return std::string(path);
 }
 
 }  // namespace

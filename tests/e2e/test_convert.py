@@ -3,7 +3,9 @@
 import json
 import os
 import random
+import shutil
 import subprocess
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -116,6 +118,32 @@ class ConversionTest(TempDirTestCase):
                       "in.rom.ch8"])
         self.assert_link_file(self.dir / "named.v2y", rom, folder="longfold", name="My Game!",
                               model="V200")
+
+    def test_backslash_path_gives_the_file_name(self):
+        # On Windows this names the folder games; elsewhere it is one file name with a
+        # backslash in it. Either way the variable is the file's own name.
+        rom = b"\x00\xe0\x12\x00"
+        self.write("games/tetris.rom" if WINDOWS else "games\\tetris.rom", rom)
+        self.convert(["-c", "ti89", "games\\tetris.rom"])
+        written = self.dir / ("games/tetris.89y" if WINDOWS else "games\\tetris.89y")
+        self.assert_link_file(written, rom, name="tetris")
+        self.assertEqual(written.read_bytes()[64:72], b"tetris\0\0")
+
+    @unittest.skipUnless(WINDOWS and harness.EMULATOR, "a full Windows path typed in Wine's cmd.exe")
+    def test_full_windows_path_in_cmd(self):
+        drive_c = Path(os.environ.get("WINEPREFIX", Path.home() / ".wine")) / "drive_c"
+        with tempfile.TemporaryDirectory(prefix="velmora-e2e-", dir=drive_c) as folder:
+            rom = b"\x00\xe0\x12\x00"
+            (Path(folder) / "pong.ch8").write_bytes(rom)
+            shutil.copy(harness.BIN, Path(folder) / "velmora.exe")
+            windows_folder = f"C:\\{Path(folder).name}"
+            line = f"{windows_folder}\\velmora.exe -c ti89 {windows_folder}\\pong.ch8"
+            done = subprocess.run(harness.EMULATOR + ["cmd", "/c", line], capture_output=True,
+                                  stdin=subprocess.DEVNULL, timeout=60)
+            self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+            written = Path(folder) / "pong.89y"
+            self.assertEqual(written.read_bytes()[64:72], b"pong\0\0\0\0")
+            self.assert_link_file(written, rom, name="pong")
 
     def test_size_limit(self):
         for size, status, stderr in [(4096, 0, b""), (4097, 1, INVALID_DATA)]:

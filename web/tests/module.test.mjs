@@ -97,6 +97,11 @@ describe("names", () => {
     ["game.ch8.rom", {}, "game.ch8.89y", bytes("main"), bytes("game.ch8")],
     ["game.bin", {}, "game.bin.89y", bytes("main"), bytes("game.bin")],
     [".ch8", {}, ".89y", bytes("main"), []],
+    // A Windows path names the file after its last backslash or drive, as "/" does.
+    ["C:\\roms\\pong.ch8", {}, "C:\\roms\\pong.89y", bytes("main"), bytes("pong")],
+    ["C:pong.ch8", {}, "C:pong.89y", bytes("main"), bytes("pong")],
+    ["games\\tetris.rom", {}, "games\\tetris.89y", bytes("main"), bytes("tetris")],
+    ["dir\\", {}, "dir\\.89y", bytes("main"), []],
     ["pong.ch8", { varName: "" }, "pong.89y", bytes("main"), []],
     ["pong.ch8", { varName: "My Game!" }, "pong.89y", bytes("main"), bytes("My Game!")],
     ["pong.ch8", { folder: "" }, "pong.89y", [], bytes("pong")],
