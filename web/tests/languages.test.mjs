@@ -76,8 +76,8 @@ function expectedTexts(code) {
 }
 
 // Every text of the page as shown: the title, the texts the markup takes
-// from the table, the status, the rows, and every visible text node, marked
-// when it is a name (the tool's, a model's, a language's, a file's or a
+// from the table, the status, the rows, and every visible text node and
+// text attribute, marked when it is a name (the tool's, a model's, a language's, a file's or a
 // variable's), which reads the same in every language.
 async function shownTexts(page) {
   return page.evaluate(() => {
@@ -88,6 +88,11 @@ async function shownTexts(page) {
       const parent = node.parentElement;
       if (text === "" || parent.closest("script, style") || !parent.checkVisibility()) continue;
       nodes.push({ text, name: parent.closest("h1, option, code, a[download]:not(#save-all)") !== null });
+    }
+    // Texts that are read out or shown on hover rather than on the page.
+    for (const attribute of ["aria-label", "aria-description", "title", "placeholder", "alt"]) {
+      for (const element of document.body.querySelectorAll(`[${attribute}]`))
+        nodes.push({ text: element.getAttribute(attribute).trim(), name: false });
     }
     return {
       lang: document.documentElement.lang,
