@@ -15,6 +15,10 @@ fi
 # The tests compare with the command line's own files.
 cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$native_build" -j"$(nproc)" --target velmora
+# And libtifiles, which reads the page's group files back, when it is there.
+if cmake --build "$native_build" --target help | grep -q velmora_tifiles_group; then
+  cmake --build "$native_build" -j"$(nproc)" --target velmora_tifiles_reader velmora_tifiles_group
+fi
 
 cmake --preset web
 cmake --build build-web -j"$(nproc)"

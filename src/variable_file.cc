@@ -10,9 +10,8 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kFolderOffset = 10;
-constexpr std::size_t kVariableNameOffset = 64;
-constexpr std::size_t kVariableSizeOffset = 86;
+constexpr std::size_t kVariableNameOffset = ENTRY_OFFSET + 4;
+constexpr std::size_t kVariableSizeOffset = VARIABLE_OFFSET;
 // Bytes of the file that are not the stream: header, trailer and checksum.
 constexpr std::size_t kFixedBytes = HEADER_SIZE + VARIABLE_TRAILER.size() + 2;
 // Variable bytes after the size field that are not the stream: prefix and trailer.
@@ -59,9 +58,9 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
   std::string_view signature = model_signature(calc);
   std::copy(signature.begin(), signature.end(), h);
   h[8] = 0x01;
-  put_name_field(h + kFolderOffset, folder);
-  put_le16(h + 58, 1);   // entry count
-  put_le32(h + 60, 82);  // offset of the data section
+  put_name_field(h + FOLDER_OFFSET, folder);
+  put_le16(h + ENTRY_COUNT_OFFSET, 1);
+  put_le32(h + ENTRY_OFFSET, 82);  // offset of the data section
   put_name_field(h + kVariableNameOffset, variable_name);
   h[72] = 0x1C;  // type id: user-defined kind, named by the trailer's "ch8"
   put_le32(h + 76, static_cast<std::uint32_t>(data.size() + kFixedBytes));

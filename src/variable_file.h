@@ -15,6 +15,13 @@
 namespace velmora {
 
 inline constexpr std::size_t HEADER_SIZE = 91;
+// Where the header's fields sit. A group file shares the layout up to the
+// entry table, and its entries and variables are these same bytes.
+inline constexpr std::size_t FOLDER_OFFSET = 10;
+inline constexpr std::size_t ENTRY_COUNT_OFFSET = 58;
+inline constexpr std::size_t ENTRY_OFFSET = 60;  // data offset, name, type, attribute
+inline constexpr std::size_t ENTRY_SIZE = 16;
+inline constexpr std::size_t VARIABLE_OFFSET = 86;  // size, content, trailer, checksum
 inline constexpr std::array<std::uint8_t, 6> VARIABLE_TRAILER = {0x00, 0x63, 0x68,
                                                                  0x38, 0x00, 0xF8};
 

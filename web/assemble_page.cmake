@@ -26,7 +26,13 @@ foreach(part language messages fflate module script)
   elseif(part STREQUAL module)
     file(READ ${MODULE} text)
   else()
-    file(READ ${SOURCE_DIR}/velmora.js text)
+    # The page's own script after the pieces it is made of, each of which
+    # defines one name.
+    set(text "")
+    foreach(piece zip_reader warnings batch velmora)
+      file(READ ${SOURCE_DIR}/${piece}.js piece_text)
+      string(APPEND text "${piece_text}")
+    endforeach()
   endif()
   # Inside a <script> element these would end it early or change how the
   # browser reads the rest.

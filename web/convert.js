@@ -1,41 +1,60 @@
-// Appended to the WebAssembly module: Module.convert(request), the one call
-// the page and the tests use, over the module's C functions.
-//   request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
+// Appended to the WebAssembly module: Module.convert(request) and
+// Module.group(request), the calls the page and the tests use, over the
+// module's C functions.
+//   convert request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
 //              (undefined or null: taken from fileName, as without --var-name),
 //              rom: Uint8Array }
-//   result on success: { outputName, folder, variable (the name fields' bytes
-//              as the calculator stores them), romSize, compressedSize, bytes }
+//   result on success: { outputName, variableName (before it is cut to 8
+//              bytes), folder, variable (the name fields' bytes as the
+//              calculator stores them), romSize, compressedSize, bytes }
 //   result when refused: { error (as the command line's failure line shows it,
 //              "Kind(InvalidData)"), outputName, romSize }.
+//   group request: { calc, folder, roms: [{ fileName, varName, rom }] }, each
+//              ROM converted as by convert(); one that convert() refuses is
+//              left out.
+//   group result: { outputName ("velmora.89g"), bytes }, or { error,
+//              outputName } when no ROM is left or they are too many.
 // Like the command line, the module is given at most one byte more than a ROM
 // may hold: that is enough to refuse a larger one, however large.
 Object.defineProperty(Module, "maxRomSize", { get: () => _velmora_max_rom_size() });
 
+// Copies of texts and bytes on the module's heap, freed together.
+function HeapCopies() {
+  this.owned = [];
+}
+HeapCopies.prototype.text = function (value) {
+  if (value === undefined || value === null) return 0;
+  const size = lengthBytesUTF8(value) + 1;
+  const at = _malloc(size);
+  this.owned.push(at);
+  stringToUTF8(value, at, size);
+  return at;
+};
+HeapCopies.prototype.rom = function (bytes) {
+  const rom = bytes.subarray(0, _velmora_max_rom_size() + 1);
+  const at = _malloc(Math.max(rom.length, 1));
+  this.owned.push(at);
+  HEAPU8.set(rom, at);
+  return [at, rom.length];
+};
+HeapCopies.prototype.free = function () {
+  this.owned.forEach((at) => _free(at));
+  this.owned = [];
+};
+
 Module["convert"] = function (request) {
-  const maxRomSize = _velmora_max_rom_size();
-  const rom = request.rom.subarray(0, maxRomSize + 1);
-  const owned = [];
-  function text(value) {
-    if (value === undefined || value === null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const at = _malloc(size);
-    owned.push(at);
-    stringToUTF8(value, at, size);
-    return at;
-  }
   function fieldText(at) {
     const field = HEAPU8.slice(at, at + 8);
     const end = field.indexOf(0);
     return end < 0 ? field : field.subarray(0, end);
   }
 
-  const romAt = _malloc(Math.max(rom.length, 1));
-  owned.push(romAt);
-  HEAPU8.set(rom, romAt);
-  const outcome = _velmora_convert(text(request.calc), text(request.fileName),
-                                   text(request.folder), text(request.varName), romAt,
-                                   rom.length);
-  owned.forEach((at) => _free(at));
+  const copies = new HeapCopies();
+  const [romAt, romSize] = copies.rom(request.rom);
+  const outcome = _velmora_convert(copies.text(request.calc), copies.text(request.fileName),
+                                   copies.text(request.folder), copies.text(request.varName),
+                                   romAt, romSize);
+  copies.free();
   try {
     const error = UTF8ToString(_velmora_error(outcome));
     const outputName = UTF8ToString(_velmora_output_name(outcome));
@@ -43,6 +62,7 @@ Module["convert"] = function (request) {
     const bytesAt = _velmora_bytes(outcome);
     return {
       outputName,
+      variableName: UTF8ToString(_velmora_variable_name(outcome)),
       folder: fieldText(_velmora_folder_field(outcome)),
       variable: fieldText(_velmora_variable_field(outcome)),
       romSize: request.rom.length,
@@ -51,5 +71,28 @@ Module["convert"] = function (request) {
     };
   } finally {
     _velmora_free(outcome);
+  }
+};
+
+Module["group"] = function (request) {
+  const copies = new HeapCopies();
+  const group = _velmora_group_new(copies.text(request.calc));
+  copies.free();
+  if (!group) return { error: "unknown calculator" };
+  try {
+    for (const rom of request.roms) {
+      const [romAt, romSize] = copies.rom(rom.rom);
+      _velmora_group_add(group, copies.text(rom.fileName), copies.text(request.folder),
+                         copies.text(rom.varName), romAt, romSize);
+      copies.free();
+    }
+    _velmora_group_finish(group);
+    const outputName = UTF8ToString(_velmora_group_output_name(group));
+    const error = UTF8ToString(_velmora_group_error(group));
+    if (error) return { error, outputName };
+    const bytesAt = _velmora_group_bytes(group);
+    return { outputName, bytes: HEAPU8.slice(bytesAt, bytesAt + _velmora_group_bytes_size(group)) };
+  } finally {
+    _velmora_group_free(group);
   }
 };

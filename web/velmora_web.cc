@@ -1,7 +1,8 @@
 // The web page's front end over the conversion core: one call converts one
 // ROM as the command line would and keeps what the page shows and the link
-// file's bytes until convert.js has read them and frees them. It reads no
-// file and writes none; the page does that.
+// file's bytes until convert.js has read them and frees them; a group gathers
+// the same conversions into one group file. It reads no file and writes
+// none; the page does that.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "cli/options.h"
 #include "conversion.h"
+#include "group_file.h"
 #include "names.h"
 
 namespace velmora {
@@ -19,6 +21,8 @@ namespace velmora {
 // The outcome of one conversion, owned by the caller until velmora_free.
 struct WebConversion {
   std::string output_name;
+  // The variable name before it is cut to its field.
+  std::string variable_name;
   // The failure's rendering ("Kind(InvalidData)"); empty on success.
   std::string error;
   std::vector<std::uint8_t> bytes;
@@ -26,6 +30,15 @@ struct WebConversion {
   NameField folder{};
   NameField variable{};
   std::size_t compressed_size = 0;
+};
+
+// The ROMs of one group file, converted as they are added, for one model.
+struct WebGroup {
+  Calculator calc;
+  std::vector<VariableFile> files;
+  std::string output_name;
+  std::string error;
+  std::vector<std::uint8_t> bytes;
 };
 
 namespace {
@@ -36,10 +49,30 @@ std::optional<Calculator> calculator_from_text(std::string_view text) {
   return std::nullopt;
 }
 
+struct Converted {
+  ResolvedNames names;
+  Result<VariableFile> file;
+};
+
+// As `velmora -c CALC -f FOLDER [-v VAR_NAME] FILE` with the ROM's bytes.
+Converted convert(Calculator calc, const char* file_name, const char* folder, const char* var_name,
+                  const std::uint8_t* rom, std::size_t rom_size) {
+  Options options;
+  options.calc = calc;
+  options.file = file_name;
+  options.folder = folder;
+  if (var_name != nullptr) options.var_name = var_name;
+  ResolvedNames names = resolve_names(options);
+  Result<VariableFile> file =
+      convert_rom(calc, options.folder, names.variable_name, std::span(rom, rom_size));
+  return {std::move(names), std::move(file)};
+}
+
 }  // namespace
 }  // namespace velmora
 
 using velmora::WebConversion;
+using velmora::WebGroup;
 
 extern "C" {
 
@@ -54,23 +87,19 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
     outcome->error = "unknown calculator";
     return outcome;
   }
-  velmora::Options options;
-  options.calc = *model;
-  options.file = file_name;
-  options.folder = folder;
-  if (var_name != nullptr) options.var_name = var_name;
-  velmora::ResolvedNames names = velmora::resolve_names(options);
-  outcome->output_name = names.output_path;
-  velmora::Result<velmora::VariableFile> file = velmora::convert_rom(
-      options.calc, options.folder, names.variable_name, std::span(rom, rom_size));
-  if (!file.ok()) {
-    outcome->error = file.error().render();
+  velmora::Converted converted =
+      velmora::convert(*model, file_name, folder, var_name, rom, rom_size);
+  outcome->output_name = converted.names.output_path;
+  outcome->variable_name = converted.names.variable_name;
+  if (!converted.file.ok()) {
+    outcome->error = converted.file.error().render();
     return outcome;
   }
-  outcome->bytes = velmora::link_file_bytes(file.value());
-  outcome->folder = velmora::name_field(options.folder);
-  outcome->variable = velmora::name_field(names.variable_name);
-  outcome->compressed_size = file.value().data.size();
+  const velmora::VariableFile& file = converted.file.value();
+  outcome->bytes = velmora::link_file_bytes(file);
+  outcome->folder = velmora::name_field(folder);
+  outcome->variable = velmora::name_field(converted.names.variable_name);
+  outcome->compressed_size = file.data.size();
   return outcome;
 }
 
@@ -78,6 +107,10 @@ EMSCRIPTEN_KEEPALIVE void velmora_free(WebConversion* outcome) { delete outcome;
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_output_name(const WebConversion* outcome) {
   return outcome->output_name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_variable_name(const WebConversion* outcome) {
+  return outcome->variable_name.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_error(const WebConversion* outcome) {
@@ -102,6 +135,56 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_variable_field(const WebConvers
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_compressed_size(const WebConversion* outcome) {
   return outcome->compressed_size;
+}
+
+// A group for calc, "velmora" plus the model's group extension; null for a
+// calculator the command line does not know.
+EMSCRIPTEN_KEEPALIVE WebGroup* velmora_group_new(const char* calc) {
+  std::optional<velmora::Calculator> model = velmora::calculator_from_text(calc);
+  if (!model) return nullptr;
+  auto* group = new WebGroup{*model, {}, "velmora", {}, {}};
+  group->output_name += velmora::group_extension(*model);
+  return group;
+}
+
+// Converts one ROM as velmora_convert does and adds its variable; false
+// (and nothing added) when the conversion refuses it.
+EMSCRIPTEN_KEEPALIVE bool velmora_group_add(WebGroup* group, const char* file_name,
+                                            const char* folder, const char* var_name,
+                                            const std::uint8_t* rom, std::size_t rom_size) {
+  velmora::Converted converted =
+      velmora::convert(group->calc, file_name, folder, var_name, rom, rom_size);
+  if (!converted.file.ok()) return false;
+  group->files.push_back(std::move(converted.file.value()));
+  return true;
+}
+
+// Writes the group file's bytes, or its failure's rendering into the error.
+EMSCRIPTEN_KEEPALIVE void velmora_group_finish(WebGroup* group) {
+  velmora::Result<std::vector<std::uint8_t>> bytes = velmora::group_file_bytes(group->files);
+  if (bytes.ok())
+    group->bytes = std::move(bytes.value());
+  else
+    group->error = bytes.error().render();
+  group->files.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_group_free(WebGroup* group) { delete group; }
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_group_output_name(const WebGroup* group) {
+  return group->output_name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_group_error(const WebGroup* group) {
+  return group->error.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_group_bytes(const WebGroup* group) {
+  return group->bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_bytes_size(const WebGroup* group) {
+  return group->bytes.size();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }

@@ -1,24 +1,32 @@
-// The page's behaviour: reads the chosen or dropped ROMs, converts each with
-// the WebAssembly module as the command line would, and offers each link
-// file, and all of them in one ZIP, as downloads, with every text in the
-// reader's language (language.js). Nothing is sent anywhere.
+// The page's behaviour: reads the chosen or dropped ROMs and ZIP packs of
+// ROMs, converts each with the WebAssembly module as the command line would
+// (batch.js), shows each row with its variable name to edit and its
+// warnings, and offers each link file, all of them in one ZIP and in one
+// group file, as downloads, with every text in the reader's language
+// (language.js). Nothing is sent anywhere.
 "use strict";
 
 (function () {
   const form = document.getElementById("options");
   const romsInput = document.getElementById("roms");
+  const romsChosen = document.getElementById("roms-chosen");
   const calcSelect = document.getElementById("calc");
   const folderInput = document.getElementById("folder");
-  const varNameInput = document.getElementById("var-name");
+  const folderWarnings = document.getElementById("folder-warnings");
   const status = document.getElementById("status");
   const results = document.getElementById("results");
   const saveAll = document.getElementById("save-all");
+  const saveGroup = document.getElementById("save-group");
+  const groupBlocked = document.getElementById("group-blocked");
   const languageSelect = document.getElementById("language");
 
   let converter = null;
-  let roms = [];      // { name, bytes } of the ROMs last chosen or dropped
-  let urls = [];      // object URLs of the current downloads, freed on the next run
-  let run = 0;        // a newer conversion makes an unfinished older one moot
+  let files = [];     // { name, bytes } or { name, readError } as chosen or dropped
+  let sources = [];   // one per row: the files with each ZIP's entries in its place
+  let rows = [];      // what batch.js made of each source, and the row's elements
+  let chosen = ["romsNoneChosen", {}];  // what the chooser says
+  let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
+  let run = 0;        // a newer choice makes an unfinished older one moot
   let t = velmoraLanguage.translator(velmoraLanguage.initial(navigator.languages ?? []));
   let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
 
@@ -33,10 +41,17 @@
     status.textContent = t.text(key, params);
   }
 
-  function downloadUrl(bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    urls.push(url);
-    return url;
+  function setChosen(key, params = {}) {
+    chosen = [key, params];
+    romsChosen.textContent = t.text(key, params);
+  }
+
+  function settings() {
+    return { calc: calcSelect.value, folder: folderInput.value };
+  }
+
+  function url(bytes, type) {
+    return URL.createObjectURL(new Blob([bytes], { type }));
   }
 
   // The ZIP keeps every file even when two ROMs give the same name.
@@ -49,88 +64,193 @@
     return candidate;
   }
 
-  function convertedItem(rom, result) {
+  // Where a row's ROM came from, as its row says it.
+  function origin(source) {
+    return source.archive === undefined ? source.name
+                                        : t.text("fromArchive", { path: source.path, archive: source.archive });
+  }
+
+  function stored(result) {
+    return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
+  }
+
+  function list(texts) {
+    return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
+  }
+
+  function warningText(warning, index) {
+    if (warning.key === "warnNotRom") return t.text("warnNotRom", { kind: t.text(warning.kind) });
+    if (warning.key === "warnClash") {
+      const others = warning.others.map((i) => origin(rows[i].source));
+      return t.text("warnClash", {
+        variable: stored(rows[index].result),
+        others: list(others),
+        count: others.length,
+      });
+    }
+    if (warning.key === "warnNameCharacters") {
+      const quoted = warning.characters.map((text) => t.text("quoted", { text }));
+      return t.text(warning.key, { ...warning.params, characters: list(quoted) });
+    }
+    return t.text(warning.key, warning.params ?? {});
+  }
+
+  function refusalText(row) {
+    const source = row.source;
+    if (source.archiveRefusal) {
+      const { key, params } = source.archiveRefusal;
+      const shown = { ...params };
+      if (key === "zipTooLarge") {
+        shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
+        shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
+      }
+      if (key === "zipOverlong") shown.size = bytes(params.size);
+      return t.text("archiveRefused", { archive: source.name, reason: t.text("reason" + key.slice(3), shown) });
+    }
+    let reason;
+    if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
+    else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
+    else reason = t.text("reasonTooLong", { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
+    return t.text("refused", { rom: origin(source), reason });
+  }
+
+  // The row's elements: its line of results, its name field (kept while the
+  // reader types in it) and its warnings.
+  function rowItem(row, index) {
     const item = document.createElement("li");
+    if (!velmoraBatch.converted(row)) {
+      item.className = "refused";
+      item.textContent = refusalText(row);
+      return item;
+    }
+    row.line = document.createElement("p");
+    row.line.id = "row-" + index;
+    const field = document.createElement("div");
+    field.className = "row-name";
+    const label = document.createElement("label");
+    label.htmlFor = "name-" + index;
+    label.textContent = t.text("varNameLabel");
+    row.input = document.createElement("input");
+    Object.assign(row.input, { id: "name-" + index, type: "text", autocomplete: "off",
+                               autocapitalize: "off", spellcheck: false });
+    row.input.setAttribute("aria-describedby", row.line.id + " warnings-" + index);
+    row.input.value = row.varName ?? row.result.variableName;
+    row.input.addEventListener("input", () => rename(index, row.input.value));
+    field.append(label, row.input);
+    row.warningList = document.createElement("ul");
+    row.warningList.className = "warnings";
+    row.warningList.id = "warnings-" + index;
+    item.append(row.line, field, row.warningList);
+    return item;
+  }
+
+  // Fills in what a row shows of its conversion; its name field is left alone.
+  function showRow(row, index, clashing) {
+    if (!row.line) return 0;
+    URL.revokeObjectURL(row.url);
+    row.url = url(row.result.bytes, "application/octet-stream");
     const link = document.createElement("a");
-    link.href = downloadUrl(result.bytes, "application/octet-stream");
-    link.download = result.outputName;
-    link.textContent = result.outputName;
-    const stored = document.createElement("code");
-    stored.textContent = decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
-    item.append(...t.parts("converted", {
-      file: link, variable: stored, rom: rom.name,
-      romSize: bytes(result.romSize), compressedSize: bytes(result.compressedSize),
+    link.href = row.url;
+    link.download = row.downloadName;
+    link.textContent = row.downloadName;
+    const variable = document.createElement("code");
+    variable.textContent = stored(row.result);
+    row.line.replaceChildren(...t.parts("converted", {
+      file: link, variable, rom: origin(row.source),
+      romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
     }));
-    return item;
+    const warnings = [...row.warnings];
+    if (clashing.length > 0) warnings.unshift({ key: "warnClash", others: clashing });
+    row.warningList.replaceChildren(...warnings.map((warning) => {
+      const entry = document.createElement("li");
+      entry.textContent = warningText(warning, index);
+      return entry;
+    }));
+    row.warningList.hidden = warnings.length === 0;
+    return warnings.length;
   }
 
-  function refusedItem(rom, reason) {
-    const item = document.createElement("li");
-    item.className = "refused";
-    item.textContent = t.text("refused", { rom: rom.name, reason });
-    return item;
+  // Everything that depends on all the rows at once: the clashes, the
+  // summary, the ZIP and the group file.
+  function showBatch() {
+    batchUrls.forEach((u) => URL.revokeObjectURL(u));
+    batchUrls = [];
+    const clashing = velmoraBatch.clashes(rows);
+    let warnings = 0;
+    rows.forEach((row, i) => { warnings += showRow(row, i, clashing[i]); });
+    const done = rows.filter(velmoraBatch.converted);
+    const refused = rows.length - done.length;
+    const summary = { converted: t.text("summaryConverted", { count: done.length }) };
+    let text = refused ? t.text("summaryWithRefused", { ...summary, refused: t.text("summaryRefused", { count: refused }) })
+                       : t.text("summary", summary);
+    if (warnings) text += " " + t.text("summaryWarnings", { count: warnings });
+    // Made again from the rows in a new language.
+    statusText = null;
+    status.textContent = text;
+    saveAll.hidden = saveGroup.hidden = done.length === 0;
+    groupBlocked.hidden = true;
+    if (done.length === 0) return;
+    const zipped = {};
+    const taken = new Set();
+    for (const row of done) zipped[zipEntryName(row.downloadName, taken)] = row.result.bytes;
+    // Made on Unix, so that unzip and Windows read the names as UTF-8 and
+    // give the files ordinary permissions.
+    const zip = fflate.zipSync(zipped, { os: 3, attrs: (0o100644 << 16) >>> 0 });
+    saveAll.href = batchUrls[batchUrls.push(url(zip, "application/zip")) - 1];
+    saveAll.download = "velmora-" + calcSelect.value + ".zip";
+    if (clashing.some((others) => others.length > 0)) {
+      saveGroup.removeAttribute("href");
+      saveGroup.setAttribute("aria-disabled", "true");
+      groupBlocked.hidden = false;
+      return;
+    }
+    const group = velmoraBatch.groupFile(converter, rows, settings());
+    saveGroup.removeAttribute("aria-disabled");
+    saveGroup.href = batchUrls[batchUrls.push(url(group.bytes, "application/octet-stream")) - 1];
+    saveGroup.download = group.outputName;
   }
 
-  function tooLong(result) {
-    return t.text("reasonTooLong",
-                  { size: bytes(result.romSize), max: bytes(converter.maxRomSize) });
+  function showFolderWarnings() {
+    const field = new TextEncoder().encode(folderInput.value).subarray(0, 8);
+    const warnings = folderInput.value === "" ? [{ key: "warnFolderEmpty" }]
+                                              : velmoraWarnings.nameWarnings(field, "folder");
+    folderWarnings.textContent = warnings.map((w) => warningText(w)).join(" ");
+    folderWarnings.hidden = warnings.length === 0;
   }
 
+  // Converts every row again (a new model or folder, or new files), keeping
+  // the names typed into the rows.
   function showResults() {
-    urls.forEach((url) => URL.revokeObjectURL(url));
-    urls = [];
-    results.replaceChildren();
-    saveAll.hidden = true;
-    varNameInput.disabled = roms.length > 1;
+    rows.forEach((row) => URL.revokeObjectURL(row.url));
+    showFolderWarnings();
     if (!converter) return;
-    if (roms.length === 0) {
+    if (files.length === 0) {
+      rows = [];
+      results.replaceChildren();
+      saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
       setStatus("statusNoRom");
       return;
     }
-    const single = roms.length === 1 && varNameInput.value !== "";
-    const zipped = {};
-    const taken = new Set();
-    let refused = 0;
-    for (const rom of roms) {
-      if (rom.readError) {
-        ++refused;
-        results.append(refusedItem(rom, t.text("reasonUnreadable", { error: rom.readError })));
-        continue;
-      }
-      const result = converter.convert({
-        calc: calcSelect.value,
-        fileName: rom.name,
-        folder: folderInput.value,
-        varName: single ? varNameInput.value : null,
-        rom: rom.bytes,
-      });
-      if (result.error) {
-        ++refused;
-        results.append(refusedItem(rom, tooLong(result)));
-        continue;
-      }
-      results.append(convertedItem(rom, result));
-      zipped[zipEntryName(result.outputName, taken)] = result.bytes;
-    }
-    const converted = roms.length - refused;
-    const summary = { converted: t.text("summaryConverted", { count: converted }) };
-    if (refused) setStatus("summaryWithRefused", {
-      ...summary, refused: t.text("summaryRefused", { count: refused }),
-    });
-    else setStatus("summary", summary);
-    if (converted > 0) {
-      saveAll.href = downloadUrl(fflate.zipSync(zipped), "application/zip");
-      saveAll.download = "velmora-" + calcSelect.value + ".zip";
-      saveAll.hidden = false;
-    }
+    rows = sources.map((source, i) =>
+      velmoraBatch.convertRow(converter, source, settings(), rows[i]?.source === source ? rows[i].varName : null));
+    results.replaceChildren(...rows.map(rowItem));
+    showBatch();
   }
 
-  async function useFiles(files) {
+  function rename(index, name) {
+    const row = velmoraBatch.convertRow(converter, rows[index].source, settings(), name);
+    Object.assign(rows[index], { varName: name, result: row.result, downloadName: row.downloadName,
+                                 warnings: row.warnings });
+    showBatch();
+  }
+
+  async function useFiles(list, how) {
     const mine = ++run;
-    setStatus("statusReading", { count: files.length });
+    setChosen(how, { count: list.length });
+    setStatus("statusReading", { count: list.length });
     // A file moved or deleted since it was chosen cannot be read; the
     // others still convert.
-    const read = await Promise.all(Array.from(files, async (file) => {
+    const read = await Promise.all(Array.from(list, async (file) => {
       try {
         return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
       } catch (error) {
@@ -138,17 +258,21 @@
       }
     }));
     if (mine !== run) return;
-    roms = read;
+    files = read;
+    sources = converter ? velmoraBatch.sources(files, converter.maxRomSize) : [];
+    rows = [];
     showResults();
   }
 
-  romsInput.addEventListener("change", () => useFiles(romsInput.files));
+  romsInput.addEventListener("change", () => useFiles(romsInput.files, "romsChosen"));
   form.addEventListener("input", (event) => {
-    if (event.target !== romsInput) showResults();
+    if (event.target === calcSelect || event.target === folderInput) showResults();
   });
   form.addEventListener("submit", (event) => event.preventDefault());
+  results.addEventListener("submit", (event) => event.preventDefault());
 
-  // Files dropped anywhere on the page are taken like chosen ones.
+  // Files dropped anywhere on the page are taken like chosen ones; the
+  // chooser then says so instead of naming none.
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     document.body.classList.add("dragging");
@@ -157,7 +281,9 @@
   document.addEventListener("drop", (event) => {
     event.preventDefault();
     document.body.classList.remove("dragging");
-    if (event.dataTransfer.files.length > 0) useFiles(event.dataTransfer.files);
+    if (event.dataTransfer.files.length === 0) return;
+    romsInput.value = "";
+    useFiles(event.dataTransfer.files, "romsDropped");
   });
 
   // The switch offers every language that has a table, each by its own name.
@@ -175,8 +301,10 @@
   function useLanguage(code) {
     t = velmoraLanguage.translator(code);
     velmoraLanguage.translateMarkup(document, t);
-    setStatus(...statusText);
-    if (converter && roms.length > 0) showResults();
+    setChosen(...chosen);
+    if (statusText) setStatus(...statusText);
+    if (converter && files.length > 0) showResults();
+    else showFolderWarnings();
   }
 
   languageSelect.addEventListener("change", () => {
@@ -188,6 +316,7 @@
   useLanguage(t.code);
   createVelmora().then((module) => {
     converter = module;
+    sources = velmoraBatch.sources(files, converter.maxRomSize);
     showResults();
   }, (error) => {
     setStatus("statusStartFailed", { error: String(error) });

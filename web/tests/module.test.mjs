@@ -1,12 +1,18 @@
 // The WebAssembly module against the native command line: the same link file
 // byte for byte for the real ROMs on every model, the same names for the
 // folder and variable name cases, and the same refusal of a ROM over 4096
-// bytes.
+// bytes; its group file against libtifiles, which reads it back entry by
+// entry and groups the command line's files into the same bytes.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import { createRequire } from "node:module";
+import path from "node:path";
 import { before, describe, test } from "node:test";
 
-import { CALCS, MAX_ROM_SIZE, modulePath, realRoms, runNative } from "./support.mjs";
+import {
+  CALCS, MAX_ROM_SIZE, modulePath, realRoms, runNative, scratchDir, tifilesGroup, tifilesRead,
+  tifilesTools,
+} from "./support.mjs";
 
 let velmora;
 before(async () => {
@@ -130,5 +136,58 @@ describe("names", () => {
 
   test("a calculator the command line does not know is refused", () => {
     assert.equal(convert("TI89", "pong.ch8", rom).error, "unknown calculator");
+  });
+});
+
+describe("group file", () => {
+  // A few real ROMs (or made-up ones without them), one renamed, one empty,
+  // one over the limit, which the group leaves out.
+  function groupRoms() {
+    const real = (realRoms() ?? []).filter((rom) => rom.bytes.length <= MAX_ROM_SIZE);
+    const picked = real.filter((_, i) => i % 9 === 0).map((rom) => ({ fileName: rom.name, rom: rom.bytes }));
+    return [
+      ...picked,
+      { fileName: "pong.ch8", rom: Buffer.from([0x00, 0xe0, 0x12, 0x00]) },
+      { fileName: "spaceinvaders.ch8", varName: "invaders", rom: Buffer.from([0xa2, 0x2a, 0x60, 0x0c]) },
+      { fileName: "empty.ch8", rom: Buffer.alloc(0) },
+      { fileName: "too-big.ch8", rom: Buffer.alloc(MAX_ROM_SIZE + 1, 0x12) },
+    ].map((rom) => ({ ...rom, rom: new Uint8Array(rom.rom) }));
+  }
+
+  for (const { calc, extension } of CALCS) {
+    test(`${calc}: libtifiles reads it back entry by entry and writes the same bytes`, (t) => {
+      if (!tifilesTools()) return t.skip("the libtifiles helpers are not built");
+      const roms = groupRoms();
+      const folder = "games";
+      const group = velmora.group({ calc, folder, roms });
+      assert.equal(group.outputName, "velmora" + extension.slice(0, 3) + "g");
+      const dir = scratchDir("velmora-group-");
+      try {
+        const singles = [];
+        for (const rom of roms.slice(0, -1)) {
+          const native = runNative(rom.fileName, rom.rom, calc, [
+            "-f", folder, ...(rom.varName === undefined ? [] : ["-v", rom.varName])]);
+          const [[, file]] = native.written;
+          singles.push(path.join(dir, `${singles.length}${extension}`));
+          fs.writeFileSync(singles.at(-1), file);
+        }
+        const groupPath = path.join(dir, group.outputName);
+        fs.writeFileSync(groupPath, group.bytes);
+        const read = tifilesRead(groupPath);
+        assert.deepEqual(read.entries, singles.map((file) => tifilesRead(file).entries[0]));
+        assert.ok(Buffer.from(group.bytes).equals(tifilesGroup(singles, extension.slice(0, 3) + "g")),
+                  "libtifiles' group of the command line's files");
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test("no ROM, or none that converts, gives no group file", () => {
+    assert.equal(velmora.group({ calc: "ti89", folder: "main", roms: [] }).error, "Kind(InvalidInput)");
+    const over = { fileName: "big.ch8", rom: new Uint8Array(MAX_ROM_SIZE + 1) };
+    assert.equal(velmora.group({ calc: "ti89", folder: "main", roms: [over] }).error,
+                 "Kind(InvalidInput)");
+    assert.equal(velmora.group({ calc: "TI89", folder: "main", roms: [] }).error, "unknown calculator");
   });
 });

@@ -119,3 +119,47 @@ export function messageTables() {
   return fs.readdirSync(path.join(repo, "web/page/messages")).filter((name) => name.endsWith(".js"))
       .sort();
 }
+
+// The page's scripts that work without the page (the ZIP reader, the
+// warnings and the batch converter), from the sources, run as the page runs
+// them beside fflate: gives { zip, warnings, batch }.
+export async function loadBatchScripts() {
+  const fflate = await import("fflate");
+  const pageDir = path.join(repo, "web/page");
+  const context = vm.createContext({ fflate, TextDecoder, TextEncoder });
+  for (const piece of ["zip_reader", "warnings", "batch"]) {
+    const file = path.join(pageDir, `${piece}.js`);
+    vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
+  }
+  return vm.runInContext("({ zip: velmoraZip, warnings: velmoraWarnings, batch: velmoraBatch })",
+                         context);
+}
+
+// The native helpers that read and group link files with libtifiles; null
+// when libtifiles was not there to build them.
+const tifilesDir = path.join(path.dirname(path.dirname(nativeBin)), "tests/tifiles_reader");
+export const tifilesReader = process.env.VELMORA_TIFILES_READER ??
+    path.join(tifilesDir, "velmora_tifiles_reader");
+export const tifilesGrouper = process.env.VELMORA_TIFILES_GROUPER ??
+    path.join(tifilesDir, "velmora_tifiles_group");
+
+export function tifilesTools() {
+  return fs.existsSync(tifilesReader) && fs.existsSync(tifilesGrouper);
+}
+
+// What libtifiles reads in a link file (single or group): the reader's JSON.
+export function tifilesRead(file) {
+  return JSON.parse(execFileSync(tifilesReader, [file]).toString());
+}
+
+// The group file libtifiles' own writer makes of the given single files.
+export function tifilesGroup(singleFiles, extension) {
+  const dir = scratchDir("velmora-tifiles-group-");
+  try {
+    const out = path.join(dir, "group" + extension);
+    execFileSync(tifilesGrouper, [out, ...singleFiles], { stdio: ["ignore", "ignore", "inherit"] });
+    return fs.readFileSync(out);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}

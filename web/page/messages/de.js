@@ -11,13 +11,12 @@ velmoraLanguages.de = {
         "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage\u00a0200 sendet. Die " +
         "Umwandlung geschieht auf dieser Seite; keine Datei verlässt Ihren Computer.",
     romsLabel: "CHIP-8-ROMs",
-    romsHint: "Wählen Sie eine oder mehrere Dateien aus oder ziehen Sie sie auf diese Seite.",
+    romsHint: "Wählen Sie ein oder mehrere ROMs oder ZIP-Archive mit ROMs aus, oder ziehen " +
+        "Sie sie auf diese Seite.",
     calcLabel: "Taschenrechner",
     folderLabel: "Ordner auf dem Taschenrechner",
     folderHint: "Höchstens 8 Byte werden übernommen.",
     varNameLabel: "Variablenname",
-    varNameHint: "Nur für ein einzelnes ROM; bleibt das Feld leer, gilt der Dateiname ohne " +
-        ".ch8 bzw. .rom. Höchstens 8 Byte werden übernommen.",
     resultsTitle: "Ergebnisse",
     saveAll: "Alle als ZIP speichern",
     footer: "velmora {version}. Zum Übertragen einer Datei dienen TiLP oder TI Connect; " +
@@ -41,5 +40,57 @@ velmoraLanguages.de = {
     refused: "{rom} wurde nicht umgewandelt: {reason}",
     reasonUnreadable: "Die Datei konnte nicht gelesen werden ({error}).",
     reasonTooLong: "Die Datei ist {size} groß, ein CHIP-8-ROM fasst aber höchstens {max}.",
+
+    romsNoneChosen: "Keine Datei ausgewählt",
+    romsChosen: { one: "{count} Datei ausgewählt", other: "{count} Dateien ausgewählt" },
+    romsDropped: { one: "{count} Datei abgelegt", other: "{count} Dateien abgelegt" },
+    saveGroup: "Alle als eine Gruppendatei speichern",
+    groupBlocked: "Mehrere ROMs hätten auf dem Taschenrechner denselben Namen (siehe ihre " +
+        "Warnungen): Geben Sie jedem einen eigenen Namen, um eine Gruppendatei zu speichern.",
+    summaryWarnings: {
+      one: "{count} Warnung, in ihrer Zeile angezeigt.",
+      other: "{count} Warnungen, in ihren Zeilen angezeigt.",
+    },
+    fromArchive: "{path} in {archive}",
+    archiveRefused: "{archive} wurde nicht geöffnet: {reason}",
+    reasonZipDamaged: "Es ist kein ZIP-Archiv, oder es ist beschädigt.",
+    reasonZipTooManyEntries: "Es enthält {count} Einträge, die Seite öffnet aber nur Archive " +
+        "mit höchstens {max} Einträgen.",
+    reasonZipTooLarge: "Entpackt wären seine Dateien {size} groß, die Seite entpackt aber " +
+        "höchstens {max}.",
+    mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
+    reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}: Das " +
+        "Archiv ist beschädigt oder wurde gebaut, um Schaden anzurichten.",
+    reasonNestedArchive: "Es ist ein Archiv in einem Archiv, und solche öffnet die Seite " +
+        "nicht: Entpacken Sie es und wählen Sie es dann aus.",
+    reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
+    reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
+        "entpacken kann.",
+    reasonDamagedEntry: "Die Datei ist im Archiv beschädigt.",
+
+    warnClash: {
+      one: "Auf dem Taschenrechner ist das {variable}, genau wie {others}: Die zuletzt " +
+          "gesendete Datei ersetzt die andere. Geben Sie jeder einen eigenen Namen.",
+      other: "Auf dem Taschenrechner ist das {variable}, genau wie {others}: Die zuletzt " +
+          "gesendete Datei ersetzt die anderen. Geben Sie jeder einen eigenen Namen.",
+    },
+    warnNameEmpty: "Der Variablenname ist leer, und der Taschenrechner kann ihn so nicht " +
+        "verwenden: Geben Sie einen Namen aus 1 bis 8 Buchstaben, Ziffern oder _ ein.",
+    warnFolderEmpty: "Der Ordnername ist leer, und der Taschenrechner kann ihn so nicht " +
+        "verwenden: Geben Sie einen Namen aus 1 bis 8 Buchstaben, Ziffern oder _ ein.",
+    warnNameDigitFirst: "„{name}“ beginnt mit einer Ziffer, daher kann der Taschenrechner ihn " +
+        "nicht eingeben: Beginnen Sie ihn mit einem Buchstaben.",
+    warnNameCharacters: "„{name}“ enthält {characters}, was der Taschenrechner in einem Namen " +
+        "nicht eingeben kann: Verwenden Sie nur Buchstaben, Ziffern und _.",
+    quoted: "„{text}“",
+    warnEmptyRom: "Die Datei ist leer: Sie ergibt eine Variable, die nichts enthält.",
+    warnNotRom: "Die Datei sieht aus wie {kind}, nicht wie ein CHIP-8-Programm.",
+    kindPng: "ein PNG-Bild",
+    kindJpeg: "ein JPEG-Bild",
+    kindGif: "ein GIF-Bild",
+    kindPdf: "ein PDF-Dokument",
+    kindGzip: "ein gzip-Archiv, das die Seite nicht öffnet",
+    warnUntitled: "Ihr Dateiname wäre nur „{name}“, den Browser ohne den Punkt speichern; " +
+        "daher wird sie als {file} angeboten.",
   },
 };

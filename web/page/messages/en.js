@@ -13,13 +13,11 @@ velmoraLanguages.en = {
         "sends to a TI-89, TI-92 Plus or Voyage 200. The conversion runs in this page; no " +
         "file leaves your computer.",
     romsLabel: "CHIP-8 ROMs",
-    romsHint: "Choose one or several files, or drop them onto this page.",
+    romsHint: "Choose one or several ROMs or ZIP packs of ROMs, or drop them onto this page.",
     calcLabel: "Calculator",
     folderLabel: "Folder on the calculator",
     folderHint: "At most 8 bytes are kept.",
     varNameLabel: "Variable name",
-    varNameHint: "For a single ROM; when empty, the file name without .ch8 or .rom. At most " +
-        "8 bytes are kept.",
     resultsTitle: "Results",
     saveAll: "Save all as a ZIP",
     footer: "velmora {version}. To send a file, use TiLP or TI Connect; start the game with a " +
@@ -46,5 +44,65 @@ velmoraLanguages.en = {
     reasonUnreadable: "it could not be read ({error}).",
     // {size} and {max} are byteCount.
     reasonTooLong: "it is {size} long, and a CHIP-8 ROM holds at most {max}.",
+
+    // The file chooser's own text.
+    romsNoneChosen: "No file chosen",
+    romsChosen: { one: "{count} file chosen", other: "{count} files chosen" },
+    romsDropped: { one: "{count} file dropped", other: "{count} files dropped" },
+    saveGroup: "Save all as one group file",
+    groupBlocked: "Two or more ROMs would have the same name on the calculator (see their " +
+        "warnings): give each a name of its own to save one group file.",
+    summaryWarnings: {
+      one: "{count} warning, shown on its row.",
+      other: "{count} warnings, shown on their rows.",
+    },
+    // Where a ROM from a ZIP came from: its path inside the archive.
+    fromArchive: "{path} in {archive}",
+    // {reason} is one of the reasonZip* texts.
+    archiveRefused: "{archive} was not opened: {reason}",
+    reasonZipDamaged: "it is not a ZIP archive, or it is damaged.",
+    reasonZipTooManyEntries: "it holds {count} entries, and the page opens archives of at most " +
+        "{max} entries.",
+    // {size} and {max} are mebibyteCount.
+    reasonZipTooLarge: "its files would take {size} once unpacked, and the page unpacks at " +
+        "most {max}.",
+    mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
+    // {size} is byteCount.
+    reasonZipOverlong: "{entry} unpacks to more than the {size} it declares, so the archive is " +
+        "damaged or was made to do harm.",
+    reasonNestedArchive: "it is an archive inside an archive, which the page does not open: " +
+        "unpack it, then choose it.",
+    reasonEncrypted: "it is encrypted, and the page cannot unpack it.",
+    reasonPackedUnknown: "it is packed with a method the page cannot unpack.",
+    reasonDamagedEntry: "it is damaged in the archive.",
+
+    // Warnings on a row; the file is still offered. {variable} is the folder
+    // and name the calculator stores, {others} the other rows' ROMs as a list.
+    warnClash: {
+      one: "On the calculator this is {variable}, as is {others}: the one sent last replaces " +
+          "the other. Give each a name of its own.",
+      other: "On the calculator this is {variable}, as are {others}: the one sent last " +
+          "replaces the others. Give each a name of its own.",
+    },
+    warnNameEmpty: "The variable name is empty, and the calculator cannot use it: type a name " +
+        "of 1 to 8 letters, digits or _.",
+    warnFolderEmpty: "The folder name is empty, and the calculator cannot use it: type a name " +
+        "of 1 to 8 letters, digits or _.",
+    warnNameDigitFirst: "“{name}” begins with a digit, so the calculator cannot type it: begin " +
+        "it with a letter.",
+    warnNameCharacters: "“{name}” holds {characters}, which the calculator cannot type in a " +
+        "name: use only letters, digits and _.",
+    // A character or a name as the text quotes it.
+    quoted: "“{text}”",
+    warnEmptyRom: "The file is empty: it converts to a variable that holds nothing.",
+    // {kind} is one of the kind* texts.
+    warnNotRom: "The file looks like {kind}, not a CHIP-8 program.",
+    kindPng: "a PNG picture",
+    kindJpeg: "a JPEG picture",
+    kindGif: "a GIF picture",
+    kindPdf: "a PDF document",
+    kindGzip: "a gzip archive, which the page does not open",
+    warnUntitled: "Its file name would be just “{name}”, which browsers save without the dot, " +
+        "so it is offered as {file}.",
   },
 };

@@ -1,0 +1,122 @@
+// Assembly of the group link file from single-variable files: their header,
+// entries and variable bytes are copied, and the folder entries, offsets and
+// the size are added.
+#include "group_file.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "names.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kFolderType = 0x1F;
+// Behind the entry table: the file size and the marker A5 5A.
+constexpr std::size_t kTableTrailer = 6;
+// Each variable's bytes start with four zero bytes, as in the single file.
+constexpr std::size_t kVariableLead = 4;
+
+struct Folder {
+  NameField name;
+  std::vector<const VariableFile*> files;
+};
+
+NameField folder_of(const VariableFile& file) {
+  NameField name{};
+  std::copy_n(file.header.begin() + FOLDER_OFFSET, name.size(), name.begin());
+  return name;
+}
+
+std::vector<Folder> by_folder(std::span<const VariableFile> files) {
+  std::vector<Folder> folders;
+  for (const VariableFile& file : files) {
+    NameField name = folder_of(file);
+    auto same = [&](const Folder& folder) { return folder.name == name; };
+    auto found = std::find_if(folders.begin(), folders.end(), same);
+    if (found == folders.end()) found = folders.insert(folders.end(), Folder{name, {}});
+    found->files.push_back(&file);
+  }
+  return folders;
+}
+
+void put_le16(std::uint8_t* at, std::size_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put_le32(std::uint8_t* at, std::size_t value) {
+  put_le16(at, value);
+  put_le16(at + 2, value >> 16);
+}
+
+// What the group holds of one file: the four zero bytes, the variable's size,
+// content and trailer, and its checksum.
+std::span<const std::uint8_t> variable_bytes(const std::vector<std::uint8_t>& single) {
+  return std::span(single).subspan(VARIABLE_OFFSET - kVariableLead);
+}
+
+class GroupWriter {
+ public:
+  GroupWriter(const VariableFile& first, std::size_t entries)
+      : bytes_(ENTRY_OFFSET + entries * ENTRY_SIZE + kTableTrailer), entry_(ENTRY_OFFSET) {
+    std::copy_n(first.header.begin(), ENTRY_COUNT_OFFSET, bytes_.begin());
+    put_le16(bytes_.data() + ENTRY_COUNT_OFFSET, entries);
+  }
+
+  void add_folder(const Folder& folder) {
+    std::uint8_t* entry = next_entry();
+    std::copy(folder.name.begin(), folder.name.end(), entry + 4);
+    entry[12] = kFolderType;
+    put_le16(entry + 14, folder.files.size());
+  }
+
+  // The entry keeps the single file's name, type, attribute and reserved bytes.
+  void add_variable(const VariableFile& file) {
+    std::uint8_t* entry = next_entry();
+    std::copy_n(file.header.begin() + ENTRY_OFFSET + 4, ENTRY_SIZE - 4, entry + 4);
+    std::vector<std::uint8_t> single = link_file_bytes(file);
+    std::span<const std::uint8_t> variable = variable_bytes(single);
+    variables_.insert(variables_.end(), variable.begin(), variable.end());
+  }
+
+  std::vector<std::uint8_t> finish() {
+    std::uint8_t* trailer = bytes_.data() + entry_;
+    put_le32(trailer, bytes_.size() + variables_.size());
+    trailer[4] = 0xA5;
+    trailer[5] = 0x5A;
+    bytes_.insert(bytes_.end(), variables_.begin(), variables_.end());
+    return std::move(bytes_);
+  }
+
+ private:
+  // A folder's entry points where its first variable will start.
+  std::uint8_t* next_entry() {
+    std::uint8_t* entry = bytes_.data() + entry_;
+    put_le32(entry, bytes_.size() + variables_.size());
+    entry_ += ENTRY_SIZE;
+    return entry;
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> variables_;
+  std::size_t entry_;
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> group_file_bytes(std::span<const VariableFile> files) {
+  std::vector<Folder> folders = by_folder(files);
+  std::size_t entries = folders.size() + files.size();
+  if (files.empty() || entries > MAX_GROUP_ENTRIES)
+    return IoError::from_kind(IoErrorKind::InvalidInput);
+  GroupWriter writer(files.front(), entries);
+  for (const Folder& folder : folders) {
+    writer.add_folder(folder);
+    for (const VariableFile* file : folder.files) writer.add_variable(*file);
+  }
+  return writer.finish();
+}
+
+}  // namespace velmora

@@ -1,0 +1,83 @@
+#include "group_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes from_hex(std::string_view hex) {
+  Bytes out;
+  for (std::size_t i = 0; i < hex.size();) {
+    if (hex[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
+
+Bytes group(std::span<const VariableFile> files) {
+  Result<Bytes> bytes = group_file_bytes(files);
+  EXPECT_TRUE(bytes.ok());
+  return bytes.ok() ? bytes.value() : Bytes{};
+}
+
+// main\a, games\bb, main\c: main's two variables come first, in their order,
+// then games with its one; each folder entry counts its variables and points
+// at its first one's bytes.
+TEST(GroupFile, VariablesGroupedByFolderInTheOrderGiven) {
+  std::vector<VariableFile> files = {
+      assemble_variable_file(Calculator::Ti89, "main", "a", {0x61, 0xFF, 0x05, 0x00}),
+      assemble_variable_file(Calculator::Ti89, "games", "bb", {0x00, 0xE0, 0x12, 0x00}),
+      assemble_variable_file(Calculator::Ti89, "main", "c", {0x01}),
+  };
+  Bytes expected = from_hex("2A2A544938392A2A 0100 6D61696E00000000");
+  expected.resize(expected.size() + 40);  // the comment, empty as in the single files
+  Bytes rest = from_hex(
+      "0500"                                             // two folders and three variables
+      "92000000 6D61696E00000000 1F00 0200"              // main: 2 variables from offset 0x92
+      "92000000 6100000000000000 1C00 0000"              // main\a
+      "A7000000 6300000000000000 1C00 0000"              // main\c
+      "B9000000 67616D6573000000 1F00 0100"              // games: 1 variable
+      "B9000000 6262000000000000 1C00 0000"              // games\bb
+      "CE000000 A55A"                                    // the file's size, 206
+      "00000000 000D 010000 61FF0500 0063683800F8 6E03"  // the single files' bytes from offset 82
+      "00000000 000A 010000 01 0063683800F8 0702"
+      "00000000 000D 010000 00E01200 0063683800F8 FB02");
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(group(files), expected);
+}
+
+TEST(GroupFile, HeaderIsTheFirstFilesForEachModel) {
+  for (Calculator calc : ALL_CALCULATORS) {
+    std::vector<VariableFile> files = {assemble_variable_file(calc, "chip8", "pong", {}),
+                                       assemble_variable_file(calc, "main", "brix", {})};
+    Bytes bytes = group(files);
+    Bytes single = link_file_bytes(files.front());
+    ASSERT_GE(bytes.size(), ENTRY_COUNT_OFFSET);
+    EXPECT_TRUE(std::equal(single.begin(), single.begin() + ENTRY_COUNT_OFFSET, bytes.begin()))
+        << calculator_text(calc);
+  }
+}
+
+TEST(GroupFile, NoVariableOrTooManyEntriesAreRefused) {
+  EXPECT_EQ(group_file_bytes({}).error().kind(), IoErrorKind::InvalidInput);
+  // One folder and 65534 variables fill the table; one more variable does not fit.
+  std::vector<VariableFile> files(MAX_GROUP_ENTRIES - 1,
+                                  assemble_variable_file(Calculator::Ti89, "main", "x", {}));
+  Result<Bytes> full = group_file_bytes(files);
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(full.value()[ENTRY_COUNT_OFFSET], 0xFF);
+  EXPECT_EQ(full.value()[ENTRY_COUNT_OFFSET + 1], 0xFF);
+  files.push_back(files.front());
+  EXPECT_EQ(group_file_bytes(files).error().kind(), IoErrorKind::InvalidInput);
+}
+
+}  // namespace
+}  // namespace velmora
