@@ -8,11 +8,9 @@
 #include <span>
 #include <vector>
 
-namespace velmora {
+#include "stream_format.h"
 
-inline constexpr std::size_t WINDOW_SIZE = 1024;
-inline constexpr std::size_t MAX_MATCH_LENGTH = 63;
-inline constexpr std::uint8_t ESCAPE_BYTE = 0xFF;
+namespace velmora {
 
 std::vector<std::uint8_t> compress_rom(std::span<const std::uint8_t> rom);
 

@@ -8,13 +8,16 @@
 #include <span>
 #include <string_view>
 
-#include "cli/options.h"
+#include "calculator.h"
 #include "io_error.h"
 #include "variable_file.h"
 
 namespace velmora {
 
 inline constexpr std::size_t MAX_ROM_SIZE = 4096;
+// One byte more than a ROM may hold is enough to refuse it: no more of an
+// input is read than this.
+inline constexpr std::size_t ROM_READ_LIMIT = MAX_ROM_SIZE + 1;
 
 // The bare kind InvalidData for an image of more than MAX_ROM_SIZE bytes;
 // an empty image is a ROM like any other.

@@ -9,21 +9,21 @@ namespace {
 
 // The buffer is sized once from what the file system reports, so an ordinary
 // file is read without regrowing; without a length it grows to the limit.
-std::size_t initial_capacity(File& file) {
+std::size_t initial_capacity(File& file, std::size_t limit) {
   std::optional<std::uint64_t> length = file.length();
   std::optional<std::uint64_t> position = file.position();
-  if (!length || !position || *position > *length) return ROM_READ_LIMIT;
+  if (!length || !position || *position > *length) return limit;
   std::uint64_t remaining = *length - *position;
-  return remaining < MAX_ROM_SIZE ? static_cast<std::size_t>(remaining) + 1 : ROM_READ_LIMIT;
+  return remaining < limit ? static_cast<std::size_t>(remaining) + 1 : limit;
 }
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> read_rom(File& file) {
-  std::vector<std::uint8_t> image(initial_capacity(file));
+Result<std::vector<std::uint8_t>> read_rom(File& file, std::size_t limit) {
+  std::vector<std::uint8_t> image(initial_capacity(file, limit));
   std::size_t filled = 0;
-  while (filled < ROM_READ_LIMIT) {
-    if (filled == image.size()) image.resize(ROM_READ_LIMIT);
+  while (filled < limit) {
+    if (filled == image.size()) image.resize(limit);
     Result<std::size_t> got = file.read(std::span(image).subspan(filled));
     if (!got.ok()) {
       IoErrorKind kind = got.error().kind();

@@ -8,20 +8,16 @@
 #include <span>
 #include <vector>
 
-#include "conversion.h"
 #include "file_system.h"
 #include "io_error.h"
 
 namespace velmora {
 
-// One byte more than a ROM may hold is enough to refuse it, so an endless or
-// huge input (/dev/zero, a pipe) is never read further than this.
-inline constexpr std::size_t ROM_READ_LIMIT = MAX_ROM_SIZE + 1;
-
-// Reads the file from its current position to its end, or to ROM_READ_LIMIT
-// bytes. Interrupted reads are issued again; a broken pipe (the writer has
-// gone) ends the input; any other failure is returned.
-Result<std::vector<std::uint8_t>> read_rom(File& file);
+// Reads the file from its current position to its end, or to `limit` bytes,
+// so that an endless or huge input (/dev/zero, a pipe) is never read further.
+// Interrupted reads are issued again; a broken pipe (the writer has gone)
+// ends the input; any other failure is returned.
+Result<std::vector<std::uint8_t>> read_rom(File& file, std::size_t limit);
 
 // Hands the bytes to the file until all of them are accepted. Interrupted
 // writes are issued again; a write that accepts nothing is WriteZero; any

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "conversion.h"
 #include "memory_file_system.h"
 
 namespace velmora {
@@ -56,7 +57,7 @@ TEST_P(ReadRomTest, ReadsToTheEndOrTheLimit) {
   fs.endless = c.endless;
   Result<std::unique_ptr<File>> file = fs.open_for_reading("rom");
   ASSERT_TRUE(file.ok());
-  Result<Bytes> image = read_rom(*file.value());
+  Result<Bytes> image = read_rom(*file.value(), ROM_READ_LIMIT);
   EXPECT_EQ(fs.read_requests, c.requests);
   if (c.error) {
     ASSERT_FALSE(image.ok());

@@ -22,7 +22,7 @@ Status run(const Options& options, FileSystem& fs) {
   // output path naming the ROM itself replaces it only after it was read.
   Result<std::unique_ptr<File>> rom_file = fs.open_for_reading(options.file);
   if (!rom_file.ok()) return rom_file.error();
-  Result<std::vector<std::uint8_t>> rom = read_rom(*rom_file.value());
+  Result<std::vector<std::uint8_t>> rom = read_rom(*rom_file.value(), ROM_READ_LIMIT);
   if (!rom.ok()) return rom.error();
   // Handed over, so the image is released as soon as the link file is built.
   Result<VariableFile> file = convert_rom(options.calc, options.folder, names.variable_name,

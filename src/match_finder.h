@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "compress.h"
+#include "stream_format.h"
 
 namespace velmora {
 

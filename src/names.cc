@@ -42,30 +42,6 @@ ResolvedNames resolve_names(const Options& options) {
   return names;
 }
 
-std::string_view model_extension(Calculator calc) {
-  switch (calc) {
-    case Calculator::Ti89:
-      return ".89y";
-    case Calculator::Ti92p:
-      return ".9xy";
-    case Calculator::V200:
-      return ".v2y";
-  }
-  return ".89y";
-}
-
-std::string_view group_extension(Calculator calc) {
-  switch (calc) {
-    case Calculator::Ti89:
-      return ".89g";
-    case Calculator::Ti92p:
-      return ".9xg";
-    case Calculator::V200:
-      return ".v2g";
-  }
-  return ".89g";
-}
-
 NameField name_field(std::string_view text) {
   NameField field{};
   std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/options.h"
+#include "options.h"
 
 namespace velmora {
 
@@ -20,12 +20,6 @@ struct ResolvedNames {
 using NameField = std::array<std::uint8_t, 8>;
 
 ResolvedNames resolve_names(const Options& options);
-
-// ".89y", ".9xy" or ".v2y".
-std::string_view model_extension(Calculator calc);
-
-// The group file's: ".89g", ".9xg" or ".v2g".
-std::string_view group_extension(Calculator calc);
 
 // The first 8 bytes of the text, zero-padded.
 NameField name_field(std::string_view text);

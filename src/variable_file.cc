@@ -46,10 +46,6 @@ std::array<std::span<const std::uint8_t>, 4> pieces(const VariableFile& file,
 
 }  // namespace
 
-std::string_view model_signature(Calculator calc) {
-  return calc == Calculator::Ti89 ? "**TI89**" : "**TI92P*";
-}
-
 VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
                                     std::string_view variable_name,
                                     std::vector<std::uint8_t> data) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
+#include "calculator.h"
 #include "file_system.h"
 #include "io_error.h"
 
@@ -30,9 +30,6 @@ struct VariableFile {
   std::vector<std::uint8_t> data;
   std::uint16_t checksum = 0;
 };
-
-// "**TI89**" or "**TI92P*".
-std::string_view model_signature(Calculator calc);
 
 VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
                                     std::string_view variable_name, std::vector<std::uint8_t> data);

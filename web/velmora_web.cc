@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "conversion.h"
 #include "group_file.h"
 #include "names.h"
+#include "options.h"
 
 namespace velmora {
 
@@ -42,12 +42,6 @@ struct WebGroup {
 };
 
 namespace {
-
-std::optional<Calculator> calculator_from_text(std::string_view text) {
-  for (Calculator calc : ALL_CALCULATORS)
-    if (calculator_text(calc) == text) return calc;
-  return std::nullopt;
-}
 
 struct Converted {
   ResolvedNames names;
@@ -143,7 +137,7 @@ EMSCRIPTEN_KEEPALIVE WebGroup* velmora_group_new(const char* calc) {
   std::optional<velmora::Calculator> model = velmora::calculator_from_text(calc);
   if (!model) return nullptr;
   auto* group = new WebGroup{*model, {}, "velmora", {}, {}};
-  group->output_name += velmora::group_extension(*model);
+  group->output_name += velmora::calculator_model(*model).group_extension;
   return group;
 }
 

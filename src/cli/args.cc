@@ -208,9 +208,8 @@ class Walk {
     };
     Options options;
     options.file = *take("file");
-    const std::string calc = *take("calc");
-    for (Calculator c : ALL_CALCULATORS)
-      if (calculator_text(c) == calc) options.calc = c;
+    // The walk has checked the text against the possible values.
+    options.calc = *calculator_from_text(*take("calc"));
     options.var_name = take("var-name");
     options.folder = take("folder").value_or(std::string(DEFAULT_FOLDER));
     options.output = take("output");

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/options.h"
 #include "cli/usage_error.h"
+#include "options.h"
 #include "os.h"
 
 namespace velmora::cli {

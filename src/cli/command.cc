@@ -3,18 +3,18 @@
 
 #include <array>
 
+#include "calculator.h"
 #include "internal_fault.h"
+#include "options.h"
 
 namespace velmora::cli {
 namespace {
-
-constexpr std::array<std::string_view, 3> kCalcValues = {"ti89", "ti92p", "v200"};
 
 constexpr std::array<ArgumentSpec, 7> kArguments = {{
     {"help", 'h', "help", "", "Print help information", false, std::nullopt, {}},
     {"version", 'V', "version", "", "Print version information", false, std::nullopt, {}},
     {"file", 0, "", "FILE", "CHIP-8 ROM", true, std::nullopt, {}},
-    {"calc", 'c', "calc", "CALC", "The target calculator", true, std::nullopt, kCalcValues},
+    {"calc", 'c', "calc", "CALC", "The target calculator", true, std::nullopt, CALCULATOR_TEXTS},
     {"var-name",
      'v',
      "var-name",
@@ -29,7 +29,7 @@ constexpr std::array<ArgumentSpec, 7> kArguments = {{
      "FOLDER",
      "On-calculator folder, clipped to 8 characters",
      false,
-     "main",
+     DEFAULT_FOLDER,
      {}},
     {"output",
      'o',

@@ -133,7 +133,7 @@ class GroupFileTifiles : public testing::TestWithParam<Calculator> {
 
   fs::path group_path() const {
     fs::path path = dir_ / "velmora";
-    return path += group_extension(GetParam());
+    return path += calculator_model(GetParam()).group_extension;
   }
 
   fs::path dir_;

@@ -38,11 +38,11 @@ const velmoraBatch = (function () {
   // without --var-name) and what converting it gave, with its warnings.
   function convertRow(converter, source, settings, varName = null) {
     const row = { source, varName, warnings: [] };
-    if (source.bytes === undefined) return row;
     if (source.declaredSize !== undefined) {
       row.result = { error: "Kind(InvalidData)", romSize: source.declaredSize };
       return row;
     }
+    if (source.bytes === undefined) return row;
     row.result = converter.convert({
       calc: settings.calc, fileName: source.name, folder: settings.folder, varName, rom: source.bytes,
     });

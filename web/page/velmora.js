@@ -105,7 +105,7 @@
         shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
       }
       if (key === "zipOverlong") shown.size = bytes(params.size);
-      return t.text("archiveRefused", { archive: source.name, reason: t.text("reason" + key.slice(3), shown) });
+      return t.text("archiveRefused", { archive: source.name, reason: t.text("reasonZip" + key.slice(3), shown) });
     }
     let reason;
     if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });

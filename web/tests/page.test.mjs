@@ -1,20 +1,24 @@
 // The page itself in Debian's Chromium, headless, opened from disk with no
 // server: several ROMs chosen at once convert for every model into downloads
 // byte-identical with the command line's files, a ROM over 4096 bytes is
-// refused by name, the ZIP holds every file, the page works by keyboard and
-// on a phone's width, and no request leaves it.
+// refused by name, the ZIP holds every file, every row's name can be edited
+// (the bytes of --var-name), clashes block the group file until renamed, ZIP
+// packs open and hostile ones are refused, the page works by keyboard and on
+// a phone's width, and no request leaves it.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
-import { unzipSync } from "fflate";
+import { unzipSync, zipSync } from "fflate";
 
 import { launchBrowser } from "./browser.mjs";
 import {
-  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, runNative, scratchDir,
+  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, runNative, scratchDir, tifilesGroup,
+  tifilesRead, tifilesTools,
 } from "./support.mjs";
 
 const screenshot = process.env.VELMORA_SCREENSHOT ?? path.join(path.dirname(pagePath), "velmora-page.png");
@@ -73,7 +77,7 @@ async function chooseFiles(page, files) {
   const input = await page.$("#roms");
   await input.uploadFile(...files.map((rom) => rom.path));
   await page.waitForFunction(
-      (count) => document.querySelectorAll("#results li").length === count, {}, files.length);
+      (count) => document.querySelectorAll("#results > li").length === count, {}, files.length);
 }
 
 async function downloadBytes(page, href) {
@@ -85,10 +89,13 @@ async function downloadBytes(page, href) {
 }
 
 async function resultItems(page) {
-  return page.$$eval("#results li", (items) => items.map((item) => {
+  return page.$$eval("#results > li", (items) => items.map((item) => {
     const link = item.querySelector("a");
     return {
       text: item.textContent,
+      line: item.querySelector("p")?.textContent,
+      name: item.querySelector("input")?.value,
+      warnings: Array.from(item.querySelectorAll(".warnings li"), (li) => li.textContent),
       refused: item.classList.contains("refused"),
       download: link?.getAttribute("download"),
       href: link?.href,
@@ -148,24 +155,25 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(await page.$eval("#save-all", (a) => a.download), "velmora-v200.zip");
     assert.equal((await resultItems(page)).find((item) => item.download === "spaceinvaders.v2y")
         ?.stored, "main\\spaceinv");
-    await page.select("#calc", "ti89");
-    await page.waitForFunction(() => document.querySelector("#results a")?.download.endsWith(".89y"));
-    await page.screenshot({ path: screenshot, fullPage: true });
     await page.close();
   });
 
-  test("folder and variable name as on the command line, typed by keyboard alone", async () => {
+  test("folder and every row's variable name as on the command line, typed by keyboard alone", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
-    await chooseFiles(page, [rom]);
-    // Tab order: file chooser, calculator, folder, variable name.
+    const other = { ...rom, name: "pong.ch8", path: path.join(romDir, "pong.ch8") };
+    fs.writeFileSync(other.path, other.bytes);
+    await chooseFiles(page, [rom, other]);
+    // Tab order: file chooser, calculator, folder, then each row's download and name.
     const order = [];
     await page.focus("#roms");
-    for (let i = 0; i < 4; ++i) {
-      order.push(await page.evaluate(() => document.activeElement.id));
+    for (let i = 0; i < 7; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
       await page.keyboard.press("Tab");
     }
-    assert.deepEqual(order, ["roms", "calc", "folder", "var-name"]);
+    assert.deepEqual(order, ["roms", "calc", "folder", "A", "name-0", "A", "name-1"]);
+    const [first] = await resultItems(page);
+    assert.equal(first.name, "spaceinvaders", "the name the command line gives, before it is cut");
     await page.focus("#calc");
     await page.keyboard.press("ArrowDown");  // TI-92 Plus
     await page.focus("#folder");
@@ -173,11 +181,24 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.keyboard.press("KeyA");
     await page.keyboard.up("Control");
     await page.keyboard.type("games");
-    await page.focus("#var-name");
+    // From the folder, Tab twice reaches the first row's name.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "name-0");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
     await page.keyboard.type("invaders");
     await page.waitForFunction(() => document.querySelector("#results code")?.textContent === "games\\invaders");
-    const [item] = await resultItems(page);
+    // Typing keeps the field: the focus stays where the reader is.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "name-0");
+    const [item, second] = await resultItems(page);
     await expectNativeDownload(page, item, rom, "ti92p", ["-f", "games", "-v", "invaders"]);
+    await expectNativeDownload(page, second, other, "ti92p", ["-f", "games"]);
+    // A new model converts again and keeps the typed name.
+    await page.select("#calc", "v200");
+    await page.waitForFunction(() => document.querySelector("#results a")?.download.endsWith(".v2y"));
+    await expectNativeDownload(page, (await resultItems(page))[0], rom, "v200", ["-f", "games", "-v", "invaders"]);
     await page.close();
   });
 
@@ -202,16 +223,6 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  test("the variable name is for a single ROM only", async () => {
-    const page = await openPage();
-    await page.type("#var-name", "one");
-    await chooseFiles(page, roms.slice(-2));
-    assert.equal(await page.$eval("#var-name", (input) => input.disabled), true);
-    const [item] = await resultItems(page);
-    assert.equal(item.stored, "main\\spaceinv");
-    await page.close();
-  });
-
   test("dropped files convert like chosen ones", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
@@ -223,6 +234,15 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.waitForFunction(() => document.querySelectorAll("#results a").length === 1);
     const [item] = await resultItems(page);
     await expectNativeDownload(page, item, rom, "ti89");
+    // The chooser, which names no file, says what was dropped instead.
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
+    await page.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      for (const name of ["a.ch8", "b.ch8", "c.ch8"]) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, [...rom.bytes]);
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "3 files dropped");
     await page.close();
   });
 
@@ -241,12 +261,188 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
       document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     }, [...rom.bytes]);
-    await page.waitForFunction(() => document.querySelectorAll("#results li").length === 2);
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
     const [gone, here] = await resultItems(page);
     assert.ok(gone.refused);
     assert.equal(gone.text, "gone.ch8 was not converted: it could not be read (It is gone.).");
     assert.equal(here.download, "here.89y");
     assert.equal(await page.$eval("#status", (p) => p.textContent), "1 file converted, 1 not converted.");
+    await page.close();
+  });
+
+  test("rows that clash say so, block the group file, and a rename ends it", async (t) => {
+    const real = realRoms();
+    if (!real) return t.skip("../shared/roms is not there");
+    const page = await openPage();
+    const names = ["8ceattourny_d1.ch8", "8ceattourny_d2.ch8", "8ceattourny_d3.ch8", "snake.ch8",
+                   "mini-lights-out.ch8"];
+    const picked = names.map((name) => {
+      const rom = real.find((r) => r.name === name);
+      const file = path.join(romDir, name);
+      fs.writeFileSync(file, rom.bytes);
+      return { ...rom, path: file };
+    });
+    await chooseFiles(page, picked);
+    let items = await resultItems(page);
+    for (const [i, item] of items.slice(0, 3).entries()) {
+      const others = names.slice(0, 3).filter((_, j) => j !== i);
+      assert.match(item.warnings[0], new RegExp(`^On the calculator this is main\\\\8ceattou, as are ` +
+                                                `${others[0]} and ${others[1]}: the one sent last replaces the others`));
+      assert.match(item.warnings[1], /begins with a digit/);
+    }
+    assert.deepEqual(items[3].warnings, []);
+    assert.deepEqual(items[4].warnings, [
+      "\u201cmini-lig\u201d holds \u201c-\u201d, which the calculator cannot type in a name: use only letters, digits and _."]);
+    const status = () => page.$eval("#status", (p) => p.textContent);
+    assert.equal(await status(), "5 files converted. 7 warnings, shown on their rows.");
+    const group = () => page.$eval("#save-group", (a) => ({
+      href: a.getAttribute("href"), disabled: a.getAttribute("aria-disabled"),
+      why: document.getElementById("group-blocked").hidden ? null : document.getElementById("group-blocked").textContent,
+    }));
+    let state = await group();
+    assert.equal(state.href, null);
+    assert.equal(state.disabled, "true");
+    assert.match(state.why, /^Two or more ROMs would have the same name on the calculator/);
+    await page.screenshot({ path: screenshot, fullPage: true });
+
+    // Renamed by keyboard, a row's file is the command line's with --var-name.
+    const rename = async (index, name) => {
+      await page.focus(`#name-${index}`);
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyA");
+      await page.keyboard.up("Control");
+      await page.keyboard.type(name);
+      await page.waitForFunction((i, n) => document.querySelectorAll("#results > li")[i]
+          .querySelector("code").textContent === "main\\" + n, {}, index, name);
+    };
+    await rename(1, "attny2");
+    items = await resultItems(page);
+    await expectNativeDownload(page, items[1], picked[1], "ti89", ["-v", "attny2"]);
+    assert.match(items[0].warnings[0], /as is 8ceattourny_d3\.ch8: the one sent last replaces the other\./);
+    assert.equal((await group()).href, null, "two rows still clash");
+    await rename(2, "attny3");
+    await rename(0, "attny1");
+    state = await group();
+    assert.equal(state.disabled, null);
+    assert.equal(state.why, null);
+    assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
+    assert.equal(await status(), "5 files converted. 1 warning, shown on its row.");
+    const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
+    if (tifilesTools()) {
+      const dir = scratchDir("velmora-page-group-");
+      try {
+        const singles = [];
+        for (const [i, rom] of picked.entries()) {
+          const args = i < 3 ? ["-v", `attny${i + 1}`] : [];
+          const [[, file]] = runNative(rom.name, rom.bytes, "ti89", args).written;
+          singles.push(path.join(dir, `${i}.89y`));
+          fs.writeFileSync(singles[i], file);
+        }
+        const groupPath = path.join(dir, "velmora.89g");
+        fs.writeFileSync(groupPath, groupBytes);
+        assert.deepEqual(tifilesRead(groupPath).entries, singles.map((f) => tifilesRead(f).entries[0]));
+        assert.ok(groupBytes.equals(tifilesGroup(singles, ".89g")));
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    }
+    await page.close();
+  });
+
+  // Drops files made in the test onto the page, as a file manager would.
+  async function dropFiles(page, files) {
+    await page.evaluate((list) => {
+      const transfer = new DataTransfer();
+      for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+  }
+
+  test("a ZIP of the real ROMs dropped onto the page gives the command line's files", async (t) => {
+    const real = realRoms();
+    if (!real) return t.skip("../shared/roms is not there");
+    const page = await openPage();
+    const archive = zipSync(Object.fromEntries(real.map((r) => ["CHIP-8 pack/" + r.name, new Uint8Array(r.bytes)])));
+    await dropFiles(page, [{ name: "pack.zip", bytes: archive }]);
+    await page.waitForFunction((count) => document.querySelectorAll("#results > li").length === count, {}, real.length);
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
+    const items = await resultItems(page);
+    for (const [i, rom] of real.entries()) {
+      if (rom.bytes.length > MAX_ROM_SIZE) {
+        assert.equal(items[i].text, `CHIP-8 pack/${rom.name} in pack.zip was not converted: it is ` +
+                                    `${new Intl.NumberFormat("en", { useGrouping: "min2" }).format(rom.bytes.length)} bytes long, and a CHIP-8 ROM holds at most ` +
+                                    "4096 bytes.");
+        continue;
+      }
+      assert.match(items[i].line, new RegExp(`from CHIP-8 pack/${rom.name.replace(".", "\\.")} in pack\\.zip:`));
+      await expectNativeDownload(page, items[i], rom, "ti89");
+    }
+    t.diagnostic(`${real.length} ROMs in one dropped ZIP`);
+    await page.close();
+  });
+
+  test("hostile archives are refused with their reason, the other files still convert", async () => {
+    const page = await openPage();
+    const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
+    const entries = (count) => Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom.bytes]));
+    // Sizes set in the local header and the central directory of one entry.
+    const declare = (archive, size) => {
+      const bytes = Uint8Array.from(archive);
+      const view = new DataView(bytes.buffer);
+      for (let at = 0; at < bytes.length - 4; ++at) {
+        if (view.getUint32(at, true) === 0x04034b50) view.setUint32(at + 22, size, true);
+        if (view.getUint32(at, true) === 0x02014b50) view.setUint32(at + 24, size, true);
+      }
+      return bytes;
+    };
+    const huge = declare(zipSync({ "big.ch8": new Uint8Array(rom.bytes) }, { level: 0 }), 2 ** 30);
+    const many = zipSync(entries(20000), { level: 0 });
+    const bomb = declare(zipSync({ "bomb.ch8": [new Uint8Array(32 * 2 ** 20), { level: 9 }] }), 4096);
+    await dropFiles(page, [{ name: "huge.zip", bytes: huge }, { name: "many.zip", bytes: many },
+                           { name: "bomb.zip", bytes: bomb }, rom]);
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4, { timeout: 20_000 });
+    const items = await resultItems(page);
+    assert.deepEqual(items.map((item) => item.refused), [true, true, true, false]);
+    assert.equal(items[0].text, "huge.zip was not opened: its files would take 1024 MiB once unpacked, " +
+                                "and the page unpacks at most 64 MiB.");
+    assert.equal(items[1].text, "many.zip was not opened: it holds 20,000 entries, and the page opens " +
+                                "archives of at most 10,000 entries.");
+    assert.equal(items[2].text, "bomb.zip was not opened: bomb.ch8 unpacks to more than the 4096 bytes it " +
+                                "declares, so the archive is damaged or was made to do harm.");
+    await expectNativeDownload(page, items[3], rom, "ti89");
+    await page.close();
+  });
+
+  test("the saved ZIP unpacks with Info-ZIP's unzip to the UTF-8 names; .ch8 alone is untitled.89y", async () => {
+    const page = await openPage();
+    const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
+    const named = ["caf\u00e9\u2615.ch8", ".ch8", "pong.ch8"].map((name) => ({ ...rom, name }));
+    await dropFiles(page, named);
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    const items = await resultItems(page);
+    assert.deepEqual(items.map((item) => item.download), ["caf\u00e9\u2615.89y", "untitled.89y", "pong.89y"]);
+    // The same bytes as the command line's ".89y".
+    const [[nativeName, nativeFile]] = runNative(".ch8", rom.bytes, "ti89").written;
+    assert.equal(nativeName, ".89y");
+    assert.ok((await downloadBytes(page, items[1].href)).equals(nativeFile));
+    assert.ok(items[1].warnings[0].startsWith("Its file name would be just \u201c.89y\u201d"), items[1].warnings[0]);
+    assert.ok(items[1].warnings[0].endsWith("so it is offered as untitled.89y."));
+    const dir = scratchDir("velmora-unzip-");
+    try {
+      const zipPath = path.join(dir, "velmora-ti89.zip");
+      fs.writeFileSync(zipPath, await downloadBytes(page, await page.$eval("#save-all", (a) => a.href)));
+      const out = path.join(dir, "out");
+      execFileSync("unzip", ["-q", zipPath, "-d", out], { stdio: ["ignore", "ignore", "inherit"] });
+      assert.deepEqual(fs.readdirSync(out).sort(), ["caf\u00e9\u2615.89y", "pong.89y", "untitled.89y"]);
+      const sources = { "caf\u00e9\u2615.89y": "caf\u00e9\u2615.ch8", "untitled.89y": ".ch8", "pong.89y": "pong.ch8" };
+      for (const [name, source] of Object.entries(sources)) {
+        const [[, file]] = runNative(source, rom.bytes, "ti89").written;
+        assert.ok(fs.readFileSync(path.join(out, name)).equals(file), name);
+        assert.equal(fs.statSync(path.join(out, name)).mode & 0o777, 0o644, `${name}: an ordinary file`);
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
     await page.close();
   });
 

@@ -1,0 +1,227 @@
+// The page's batch converter in Node, from its sources, with the built
+// module: a ZIP of the real ROMs gives every file byte for byte the command
+// line's; the hostile archives (a declared 1 GiB, 20,000 entries, an entry
+// that inflates beyond what it declares) are refused before any harm, and
+// damaged, nested and odd entries each by name; the warnings each ROM gets;
+// and the rows the calculator would store under one name.
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { before, describe, test } from "node:test";
+
+import { deflateSync, zipSync } from "fflate";
+
+import { MAX_ROM_SIZE, loadBatchScripts, modulePath, realRoms, runNative } from "./support.mjs";
+
+let velmora;
+let zip;
+let batch;
+before(async () => {
+  velmora = await createRequire(import.meta.url)(modulePath)();
+  ({ zip, batch } = await loadBatchScripts());
+});
+
+const settings = { calc: "ti89", folder: "main" };
+
+// The scripts run in a context of their own, whose objects have their own
+// prototypes: compared as plain data.
+function same(actual, expected, message) {
+  assert.deepEqual(JSON.parse(JSON.stringify(actual)), JSON.parse(JSON.stringify(expected)), message);
+}
+const rom = new Uint8Array([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xd0, 0x15, 0x12, 0x00]);
+
+// Sets what the archive declares of an entry's size, in its local header and
+// in the central directory, leaving its data as it is.
+function declareSize(archive, name, size) {
+  const bytes = Uint8Array.from(archive);
+  const view = new DataView(bytes.buffer);
+  const encoded = new TextEncoder().encode(name);
+  for (const [signature, nameAt, sizeAt] of [[0x04034b50, 30, 22], [0x02014b50, 46, 24]]) {
+    for (let at = 0; at + nameAt <= bytes.length; ++at) {
+      if (view.getUint32(at, true) !== signature) continue;
+      const named = bytes.subarray(at + nameAt, at + nameAt + encoded.length);
+      if (named.every((byte, i) => byte === encoded[i])) view.setUint32(at + sizeAt, size, true);
+    }
+  }
+  return bytes;
+}
+
+function rows(files) {
+  return batch.convertAll(velmora, files, settings);
+}
+
+function archiveRefusal(archive) {
+  const [row, ...rest] = rows([{ name: "pack.zip", bytes: archive }]).rows;
+  assert.equal(rest.length, 0);
+  return row.source.archiveRefusal;
+}
+
+describe("a ZIP of the real ROMs", () => {
+  test("every entry converts as if chosen alone, byte for byte the command line's", (t) => {
+    const real = realRoms();
+    if (!real) return t.skip("../shared/roms is not there");
+    const entries = Object.fromEntries(real.map((r) => ["chip8/games/" + r.name, new Uint8Array(r.bytes)]));
+    const { rows: converted, clashing, group } = rows([{ name: "pack.zip", bytes: zipSync(entries) }]);
+    assert.equal(converted.length, real.length);
+    for (const [i, r] of real.entries()) {
+      const row = converted[i];
+      assert.equal(row.source.name, r.name);
+      assert.equal(row.source.path, "chip8/games/" + r.name);
+      assert.equal(row.source.archive, "pack.zip");
+      const native = runNative(r.name, r.bytes, "ti89");
+      if (r.bytes.length > MAX_ROM_SIZE) {
+        // Refused by the size the archive declares, never inflated.
+        assert.equal(native.status, 1);
+        assert.equal(row.source.bytes, undefined);
+        same([row.result.error, row.result.romSize], ["Kind(InvalidData)", r.bytes.length]);
+        continue;
+      }
+      const [[name, file]] = native.written;
+      assert.equal(row.downloadName, name);
+      assert.ok(Buffer.from(row.result.bytes).equals(file), r.name);
+    }
+    // The three 8ceattourny ROMs all become main\8ceattou.
+    const attorney = real.map((r, i) => [r.name, i]).filter(([name]) => name.startsWith("8ceattourny"));
+    assert.equal(attorney.length, 3);
+    for (const [, i] of attorney)
+      same(clashing[i], attorney.map(([, j]) => j).filter((j) => j !== i));
+    assert.equal(group, null, "no group while rows clash");
+    t.diagnostic(`${real.length} ROMs in one ZIP`);
+  });
+});
+
+describe("hostile and damaged archives", () => {
+  test("an archive that declares 1 GiB is refused before anything is inflated", () => {
+    const archive = declareSize(zipSync({ "a.ch8": rom, "b.ch8": rom }, { level: 0 }), "b.ch8", 2 ** 30);
+    same(archiveRefusal(archive),
+                     { key: "zipTooLarge", params: { size: 2 ** 30 + rom.length, max: 64 * 2 ** 20 } });
+  });
+
+  test("20,000 entries are refused, 10,000 open", () => {
+    const entries = (count) => Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom]));
+    same(archiveRefusal(zipSync(entries(20000), { level: 0 })),
+                     { key: "zipTooManyEntries", params: { count: 20000, max: 10000 } });
+    const opened = zip.open(zipSync(entries(10000), { level: 0 }), { maxEntrySize: MAX_ROM_SIZE });
+    assert.equal(opened.entries.length, 10000);
+  });
+
+  test("an entry that inflates beyond what it declares stops the archive", () => {
+    // 16 MiB of zeros deflate to about 16 KB; the archive claims 100 bytes.
+    const bomb = deflateSync(new Uint8Array(16 * 2 ** 20));
+    const archive = declareSize(zipSync({ "ok.ch8": rom, "bomb.ch8": [new Uint8Array(16 * 2 ** 20), { level: 9 }] }),
+                                "bomb.ch8", 100);
+    assert.ok(archive.length < bomb.length + 1000);
+    same(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
+    // Stored entries too: more bytes than declared.
+    const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
+    same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
+  });
+
+  test("damaged archives and entries, nested archives, folders and names", () => {
+    const good = zipSync({ "a.ch8": rom });
+    same(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
+    same(archiveRefusal(new TextEncoder().encode("not a zip at all")), { key: "zipDamaged", params: {} });
+    const corrupt = Uint8Array.from(zipSync({ "c.ch8": rom }, { level: 0 }));
+    corrupt[30 + "c.ch8".length] ^= 0xff;  // the first byte of its data: the CRC no longer holds
+    const inner = zipSync({ "x.ch8": rom });
+    const archive = zipSync({
+      "roms/": new Uint8Array(0),
+      "__MACOSX/roms/._a.ch8": rom,
+      "roms/a.ch8": rom,
+      "roms/inner.zip": inner,
+      "roms/big.ch8": new Uint8Array(MAX_ROM_SIZE + 1),
+      "caf\u00e9\u2615.ch8": rom,
+    });
+    const opened = zip.open(archive, { maxEntrySize: MAX_ROM_SIZE });
+    same(opened.entries.map((e) => [e.path, e.name, e.refusal?.key ?? e.declaredSize ?? e.bytes.length]), [
+      ["roms/a.ch8", "a.ch8", rom.length],
+      ["roms/inner.zip", "inner.zip", "reasonNestedArchive"],
+      ["roms/big.ch8", "big.ch8", MAX_ROM_SIZE + 1],
+      ["caf\u00e9\u2615.ch8", "caf\u00e9\u2615.ch8", rom.length],
+    ]);
+    const [damaged] = zip.open(corrupt, { maxEntrySize: MAX_ROM_SIZE }).entries;
+    assert.equal(damaged.refusal.key, "reasonDamagedEntry");
+  });
+
+  test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
+    const archive = Uint8Array.from(zipSync({ "xx.ch8": rom }, { level: 0 }));
+    const view = new DataView(archive.buffer);
+    // "\x82t\x82.ch8" in code page 437 is "été.ch8" only when read as such.
+    for (let at = 0; at < archive.length - 4; ++at) {
+      const signature = view.getUint32(at, true);
+      if (signature === 0x02014b50) archive.set([0x82, 0x74], at + 46);
+    }
+    const [entry] = zip.open(archive, { maxEntrySize: MAX_ROM_SIZE }).entries;
+    assert.equal(entry.name, "\u00e9t.ch8");
+  });
+});
+
+describe("warnings", () => {
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
+  const text = (s) => new TextEncoder().encode(s);
+  // File name, variable name (null: from the file name), ROM, the warnings.
+  const cases = [
+    ["pong.ch8", null, rom, []],
+    ["spaceinvaders.ch8", null, rom, []],  // clipped to spaceinv, which the calculator types
+    ["pong.ch8", "", rom, [["warnNameEmpty"]]],
+    ["1dcell.ch8", null, rom, [["warnNameDigitFirst", { name: "1dcell" }]]],
+    ["pong.ch8", "my game", rom, [["warnNameCharacters", { name: "my game" }, [" "]]]],
+    ["GAME.CH8", null, rom, [["warnNameCharacters", { name: "GAME.CH8" }, ["."]]]],
+    ["mini-lights-out.ch8", null, rom, [["warnNameCharacters", { name: "mini-lig" }, ["-"]]]],
+    ["9-x.ch8", null, rom, [["warnNameDigitFirst", { name: "9-x" }], ["warnNameCharacters", { name: "9-x" }, ["-"]]]],
+    ["caf\u00e9.ch8", null, rom, [["warnNameCharacters", { name: "caf\u00e9" }, ["\u00e9"]]]],
+    ["empty.ch8", null, new Uint8Array(0), [["warnEmptyRom"]]],
+    ["photo.ch8", null, png, [["warnNotRom", undefined, undefined, "kindPng"]]],
+    ["photo.jpg", "photo", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), [["warnNotRom", undefined, undefined, "kindJpeg"]]],
+    ["anim.ch8", null, text("GIF89a...."), [["warnNotRom", undefined, undefined, "kindGif"]]],
+    ["manual.ch8", null, text("%PDF-1.4\n"), [["warnNotRom", undefined, undefined, "kindPdf"]]],
+    ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [["warnNotRom", undefined, undefined, "kindGzip"]]],
+    [".ch8", null, rom, [["warnUntitled", { name: ".89y", file: "untitled.89y" }], ["warnNameEmpty"]]],
+  ];
+  for (const [fileName, varName, bytes, expected] of cases) {
+    test(`${JSON.stringify(fileName)} named ${JSON.stringify(varName)}, ${bytes.length} bytes`, () => {
+      const row = batch.convertRow(velmora, { name: fileName, bytes }, settings, varName);
+      const shown = row.warnings.map((w) => [w.key, w.params, w.characters, w.kind]
+          .filter((part, i, all) => all.slice(i).some((p) => p !== undefined)));
+      same(shown, expected);
+      // A warning never stops the file: it is the command line's.
+      const native = runNative(fileName, bytes, "ti89", varName === null ? [] : ["-v", varName]);
+      const [[name, file]] = native.written;
+      assert.equal(row.result.outputName, name);
+      assert.ok(Buffer.from(row.result.bytes).equals(file));
+    });
+  }
+
+  test(".ch8 is offered as untitled.89y with the same bytes", () => {
+    const row = batch.convertRow(velmora, { name: ".ch8", bytes: rom }, { calc: "v200", folder: "main" });
+    assert.equal(row.result.outputName, ".v2y");
+    assert.equal(row.downloadName, "untitled.v2y");
+  });
+});
+
+describe("clashes and the group file", () => {
+  test("rows clash on the stored 8-byte fields; renaming one ends it", () => {
+    const files = ["octojam1title.ch8", "octojam10title.ch8", "game.ch8", "game.rom", "pong.ch8"]
+        .map((name) => ({ name, bytes: rom }));
+    const result = rows(files);
+    same(result.clashing, [[1], [0], [3], [2], []]);
+    assert.equal(result.group, null);
+    const renamed = result.rows.map((row, i) =>
+      batch.convertRow(velmora, row.source, settings, i === 1 ? "octo10" : i === 3 ? "gamerom" : null));
+    same(batch.clashes(renamed), [[], [], [], [], []]);
+    const group = batch.groupFile(velmora, renamed, settings);
+    assert.equal(group.outputName, "velmora.89g");
+    assert.ok(Buffer.from(group.bytes).equals(Buffer.from(velmora.group({
+      ...settings,
+      roms: files.map((file, i) => ({ fileName: file.name, varName: renamed[i].varName, rom })),
+    }).bytes)));
+  });
+
+  test("a different folder, or another byte within 8, is no clash; the ninth byte is", () => {
+    const [a, b] = ["spaceinvaders", "spaceinvasion"].map((name) => ({ name: name + ".ch8", bytes: rom }));
+    same(rows([a, b]).clashing, [[1], [0]]);
+    same(rows([a, { ...b, name: "spaceinv.ch8" }, { name: "Spaceinv.ch8", bytes: rom }]).clashing,
+                     [[1], [0], []]);
+    const other = batch.convertRow(velmora, a, { calc: "ti89", folder: "games" });
+    same(batch.clashes([batch.convertRow(velmora, a, settings), other]), [[], []]);
+  });
+});
