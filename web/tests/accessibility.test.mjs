@@ -4,7 +4,7 @@
 // with the reason), every control is reached by keyboard in the order of the
 // page and shows its focus, the file chooser opens from the keyboard, the
 // results are announced politely, and a refusal is told in words, not by
-// colour alone.
+// colour alone, and each row's warnings are its name field's description.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -13,9 +13,10 @@ import { after, before, describe, test } from "node:test";
 import {
   WCAG21_AA, audit, chooseFiles, launchBrowser, openPage,
 } from "./browser.mjs";
-import { LANGUAGES, MAX_ROM_SIZE, loadLanguages, scratchDir } from "./support.mjs";
+import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
+import { LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, scratchDir } from "./support.mjs";
 
-const { language } = loadLanguages();
+const { languages, language } = loadLanguages();
 const phone = { width: 360, height: 740, isMobile: true, hasTouch: true };
 
 // The rules of WCAG 2.1 A and AA that find nothing to check in any state of
@@ -54,12 +55,16 @@ const rom = (name, bytes) => {
 let small;
 let other;
 let tooBig;
+let everyRow;
 
 before(() => {
   romDir = scratchDir("velmora-a11y-roms-");
   small = rom("spaceinvaders.ch8", Buffer.from([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff]));
   other = rom("pong.rom", Buffer.from([0x6a, 0x02, 0x6b, 0x0c, 0x12, 0x00]));
   tooBig = rom("too-big.ch8", Buffer.alloc(MAX_ROM_SIZE + 1, 0x12));
+  const everyRowDir = path.join(romDir, "every-row");
+  fs.mkdirSync(everyRowDir);
+  everyRow = writeEveryRow(everyRowDir);
 });
 
 after(() => fs.rmSync(romDir, { recursive: true, force: true }));
@@ -78,7 +83,7 @@ async function dropUnreadable(page, good) {
     transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
   }, [...good.bytes]);
-  await page.waitForFunction(() => document.querySelectorAll("#results li").length === 2);
+  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
 }
 
 // The states a reader can bring the page to; each opens its own tab.
@@ -96,15 +101,36 @@ const states = [
     await dropUnreadable(second, small);
     return [page, second];
   }],
+  ["every kind of warning and refusal, the group file held back", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    return page;
+  }],
+  ["an empty folder name, warned of in the form", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, [small]);
+    await page.focus("#folder");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("Backspace");
+    await page.waitForFunction(() => !document.getElementById("folder-warnings").hidden);
+    return page;
+  }],
   ["360 px wide, with results and a refusal", async (browser) => {
     const page = await openPage(browser, phone);
     await chooseFiles(page, [small, other, tooBig]);
     return page;
   }],
-  ["in a dark colour scheme, with results and a refusal", async (browser) => {
+  ["360 px wide, every kind of warning and refusal", async (browser) => {
+    const page = await openPage(browser, phone);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    return page;
+  }],
+  ["in a dark colour scheme, every kind of warning and refusal", async (browser) => {
     const page = await openPage(browser);
     await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
-    await chooseFiles(page, [small, other, tooBig]);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
     return page;
   }],
 ];
@@ -158,6 +184,8 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
       await chooser.accept([small.path, other.path]);
       await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2);
+      assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent),
+                   language.translator(code).text("romsChosen", { count: 2 }));
       await page.close();
     });
 
@@ -197,7 +225,8 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
           assert.ok(ratio >= 3, `${where}: focus ring contrast ${ratio.toFixed(2)}`);
         }
         assert.deepEqual(order, [
-          "language", "roms", "calc", "folder", "var-name", "download spaceinvaders.89y", "save-all",
+          "language", "roms", "calc", "folder", "download spaceinvaders.89y", "name-0", "save-all",
+          "save-group",
         ]);
         await page.close();
       }
@@ -216,10 +245,11 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await page.close();
     });
 
-    test("the results are announced politely, and a refusal is said in words", async () => {
+    test("the results are announced politely; refusals and warnings are said in words", async () => {
       const page = await openPage(browser);
+      const { messages } = languages[code];
       const t = language.translator(code);
-      await chooseFiles(page, [small, tooBig]);
+      await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
       const client = await page.createCDPSession();
       const { nodes } = await client.send("Accessibility.getFullAXTree");
       const live = nodes.filter((node) => node.properties?.some((p) => p.name === "live"));
@@ -231,19 +261,45 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
         inResults: status.closest("section")?.contains(document.getElementById("results")),
       }));
       assert.ok(region.inResults, "the live region is the results' own");
+      const { converted, refused, warnings } = EVERY_ROW_SUMMARY;
       assert.equal(region.text, t.text("summaryWithRefused", {
-        converted: t.text("summaryConverted", { count: 1 }),
-        refused: t.text("summaryRefused", { count: 1 }),
-      }));
-      // A row in a colour of its own says what it is in its text too.
-      const rows = await page.$$eval("#results li", (items) => items.map((item) => ({
-        text: item.textContent,
-        coloured: getComputedStyle(item).color !== getComputedStyle(document.body).color,
-      })));
-      assert.deepEqual(rows.map((row) => row.coloured), [false, true]);
-      const words = t.text("refused", { rom: "", reason: "" }).trim();
-      assert.ok(rows[1].text.includes(words), `"${rows[1].text}" says "${words}"`);
-      assert.ok(!rows[0].text.includes(words));
+        converted: t.text("summaryConverted", { count: converted }),
+        refused: t.text("summaryRefused", { count: refused }),
+      }) + " " + t.text("summaryWarnings", { count: warnings }));
+
+      // Whatever has a colour of its own says what it is in its words: a
+      // refusal's or a warning's text from the table.
+      const coloured = await page.$$eval("#results li, #results p, .warning:not([hidden])",
+                                         (elements) => elements.map((element) => ({
+        text: element.textContent,
+        colour: getComputedStyle(element).color !== getComputedStyle(document.body).color,
+        refused: element.matches("#results > li"),
+      })).filter((element) => element.colour));
+      assert.equal(coloured.length, refused + warnings + 1, "refusals, warnings, the group's note");
+      const refusalKeys = ["refused", "archiveRefused"];
+      const warningKeys = [...Object.keys(messages).filter((key) => key.startsWith("warn")),
+                           "groupBlocked"];
+      for (const { text } of coloured) {
+        const found = fromTable(messages, refusalKeys, text) ?? fromTable(messages, warningKeys, text);
+        assert.ok(found, `"${text}" is a refusal or a warning in ${code}'s words`);
+      }
+
+      // A row's warnings are its name field's description: a screen reader
+      // says them on the field.
+      const { root } = await client.send("DOM.getDocument");
+      const { nodeIds } = await client.send("DOM.querySelectorAll",
+                                            { nodeId: root.nodeId, selector: "#results input" });
+      assert.equal(nodeIds.length, converted);
+      const everyWarning = await page.$$eval("#results input", (fields) => fields.map((field) => Array.from(
+          field.closest("li").querySelectorAll(".warnings li"), (item) => item.textContent)));
+      for (const [i, nodeId] of nodeIds.entries()) {
+        const [node] = (await client.send("Accessibility.getPartialAXTree",
+                                          { nodeId, fetchRelatives: false })).nodes;
+        const rowWarnings = everyWarning[i];
+        assert.equal(node.name?.value, t.text("varNameLabel"));
+        for (const warning of rowWarnings)
+          assert.ok(node.description?.value.includes(warning), `${node.description?.value} says ${warning}`);
+      }
       await page.close();
     });
   });

@@ -63,12 +63,13 @@ export async function openPage(browser, viewport = { width: 760, height: 900 }) 
   return page;
 }
 
-// Chooses `files` (each with a path) and waits for a row per file.
-export async function chooseFiles(page, files) {
+// Chooses `files` (each with a path) and waits for `rows` rows (a ZIP gives
+// one per ROM in it).
+export async function chooseFiles(page, files, rows = files.length) {
   const input = await page.$("#roms");
   await input.uploadFile(...files.map((rom) => rom.path));
   await page.waitForFunction(
-      (count) => document.querySelectorAll("#results li").length === count, {}, files.length);
+      (count) => document.querySelectorAll("#results > li").length === count, {}, rows);
 }
 
 export async function downloadBytes(page, href) {
@@ -79,9 +80,10 @@ export async function downloadBytes(page, href) {
   return Buffer.from(bytes);
 }
 
-// Every download of the page: name to bytes, the links' and then the ZIP's.
+// Every download the page offers: [name, bytes], the rows' in their order,
+// then the ZIP's and the group file's.
 export async function downloads(page) {
-  const links = await page.$$eval("a[download]:not([hidden])",
+  const links = await page.$$eval("a[download][href]:not([hidden])",
                                   (all) => all.map((a) => [a.getAttribute("download"), a.href]));
   const files = [];
   for (const [name, href] of links) files.push([name, await downloadBytes(page, href)]);

@@ -163,3 +163,18 @@ export function tifilesGroup(singleFiles, extension) {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+// Whether `text` is one of `keys`' texts in a language's `messages`, with
+// any parameters: gives the parameters found ({ name: text }), or null.
+export function fromTable(messages, keys, text) {
+  for (const key of keys) {
+    const forms = typeof messages[key] === "string" ? [messages[key]] : Object.values(messages[key]);
+    for (const template of forms) {
+      const pattern = template.split(/\{(\w+)\}/).map((piece, i) => (
+        i % 2 === 1 ? `(?<${piece}>.+?)` : piece.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")));
+      const match = new RegExp(`^${pattern.join("")}$`, "s").exec(text);
+      if (match) return { ...match.groups };
+    }
+  }
+  return null;
+}
