@@ -125,6 +125,9 @@ const states = [
   ["360 px wide, every kind of warning and refusal", async (browser) => {
     const page = await openPage(browser, phone);
     await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    // The longest words of every language still fit: nothing scrolls sideways.
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= phone.width, `the page is ${width} px wide`);
     return page;
   }],
   ["in a dark colour scheme, every kind of warning and refusal", async (browser) => {
