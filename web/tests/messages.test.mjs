@@ -1,7 +1,8 @@
 // The page's message tables in Node, from the sources: every language has
 // every text of the English table, none empty, with the same parameters and
-// the plural forms its counts take; texts come out with the language's
-// plurals and numbers; and the browser's languages pick the right table.
+// the plural forms its counts take, typed with the language's own spaces and
+// quotation marks; texts come out with the language's plurals and numbers;
+// and the browser's languages (or a kept choice) pick the right table.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -60,6 +61,19 @@ describe("every text in every language", () => {
           const expected = new Set([...wanted].filter((name) => !(plural && name === "count")));
           const found = new Set([...parameters(template)].filter((name) => !(plural && name === "count")));
           assert.deepEqual([...found].sort(), [...expected].sort(), `${where}: parameters`);
+        }
+      }
+    });
+  }
+});
+
+describe("every text typed as the language writes", () => {
+  for (const { code, slips } of LANGUAGES) {
+    test(code, () => {
+      for (const [key, text] of Object.entries(languages[code].messages)) {
+        for (const template of Object.values(forms(text))) {
+          for (const [pattern, what] of slips)
+            assert.doesNotMatch(template, pattern, `${code} ${key}: ${what}`);
         }
       }
     });

@@ -56,8 +56,9 @@ export function nativeVersion() {
 }
 
 // The page's languages, one row each: its code (the name of its table in
-// web/page/messages/), a browser language that picks it, and texts as a
-// native speaker writes them, made from the table (key, parameters, text).
+// web/page/messages/), a browser language that picks it, texts as a native
+// speaker writes them, made from the table (key, parameters, text), and the
+// typing slips that its texts must not have (a pattern and what it is).
 export const LANGUAGES = [
   {
     code: "en",
@@ -70,6 +71,10 @@ export const LANGUAGES = [
       ["byteCount", { count: 4096 }, "4096 bytes"],
       ["byteCount", { count: 12345 }, "12,345 bytes"],
       ["statusReading", { count: 3 }, "Reading 3 files…"],
+    ],
+    slips: [
+      [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
+      [/[„«»]/, "German or French quotation marks"],
     ],
   },
   {
@@ -85,6 +90,11 @@ export const LANGUAGES = [
       ["byteCount", { count: 12345 }, "12\u202f345 octets"],
       ["statusReading", { count: 3 }, "Lecture de 3 fichiers…"],
     ],
+    slips: [
+      [/[^\u00a0\u202f][:;!?]/, "a colon, semicolon, ! or ? without the no-break space before it"],
+      [/«(?!\u00a0)|[^\u00a0]»/, "guillemets without their no-break spaces"],
+      [/['"“”]/, "a straight apostrophe or quotation marks other than « »"],
+    ],
   },
   {
     code: "de",
@@ -98,6 +108,10 @@ export const LANGUAGES = [
       ["byteCount", { count: 12345 }, "12.345 Byte"],
       ["statusReading", { count: 1 }, "1 Datei wird gelesen\u00a0…"],
       ["statusReading", { count: 3 }, "3 Dateien werden gelesen\u00a0…"],
+    ],
+    slips: [
+      [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
+      [/['"«»”]/, "a straight apostrophe or quotation marks other than „ “"],
     ],
   },
 ];
