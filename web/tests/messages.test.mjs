@@ -117,3 +117,35 @@ test("every text the markup names is in the tables", () => {
   assert.ok(keys.length > 0);
   for (const key of keys) assert.ok(Object.hasOwn(english, key), key);
 });
+
+test("a kept choice wins over the browser's languages, where storage works at all", () => {
+  const store = (entries) => {
+    const map = new Map(entries);
+    return {
+      getItem: (key) => map.get(key) ?? null,
+      setItem: (key, value) => map.set(key, String(value)),
+      map,
+    };
+  };
+  const kept = store([["velmora-language", "fr"]]);
+  const withChoice = loadLanguages({ localStorage: kept }).language;
+  assert.equal(withChoice.initial(["de-DE"]), "fr");
+  withChoice.remember("de");
+  assert.deepEqual([...kept.map], [["velmora-language", "de"]]);
+  assert.equal(withChoice.initial(["fr-FR"]), "de");
+  // A choice of a language the page no longer has gives way to the browser's.
+  const stale = loadLanguages({ localStorage: store([["velmora-language", "xx"]]) }).language;
+  assert.equal(stale.initial(["de-DE"]), "de");
+  // Storage that the browser refuses (Chromium with site data blocked throws
+  // on reading window.localStorage; a full one throws on setItem): the
+  // browser's language, every visit.
+  const refusals = [
+    { get localStorage() { throw new Error("SecurityError"); } },
+    { localStorage: { getItem: () => null, setItem() { throw new Error("QuotaExceededError"); } } },
+  ];
+  for (const globals of refusals) {
+    const refused = loadLanguages(globals).language;
+    assert.doesNotThrow(() => refused.remember("fr"));
+    assert.equal(refused.initial(["de-DE"]), "de");
+  }
+});

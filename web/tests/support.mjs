@@ -103,11 +103,11 @@ export const LANGUAGES = [
 ];
 
 // The page's language script and its message tables from the sources, run
-// as the page runs them: gives { languages (code to table), language (the
-// script's functions) }.
-export function loadLanguages() {
+// as the page runs them, with `globals` (a localStorage) as the page's:
+// gives { languages (code to table), language (the script's functions) }.
+export function loadLanguages(globals = {}) {
   const pageDir = path.join(repo, "web/page");
-  const context = vm.createContext({});
+  const context = vm.createContext(Object.defineProperties({}, Object.getOwnPropertyDescriptors(globals)));
   const run = (file) => vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
   run(path.join(pageDir, "language.js"));
   for (const table of messageTables()) run(path.join(pageDir, "messages", table));
