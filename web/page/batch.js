@@ -48,8 +48,10 @@ const velmoraBatch = (function () {
     });
     if (row.result.error) return row;
     row.downloadName = downloadName(row.result.outputName);
-    if (row.downloadName !== row.result.outputName)
-      row.warnings.push({ key: "warnUntitled", params: { name: row.result.outputName, file: row.downloadName } });
+    if (row.downloadName !== row.result.outputName) {
+      const params = { name: row.result.outputName, file: row.downloadName };
+      row.warnings.push({ key: "warnUntitled", params });
+    }
     row.warnings.push(...velmoraWarnings.nameWarnings(row.result.variable, "variable"),
                       ...velmoraWarnings.contentWarnings(source.bytes));
     return row;

@@ -66,8 +66,8 @@
 
   // Where a row's ROM came from, as its row says it.
   function origin(source) {
-    return source.archive === undefined ? source.name
-                                        : t.text("fromArchive", { path: source.path, archive: source.archive });
+    if (source.archive === undefined) return source.name;
+    return t.text("fromArchive", { path: source.path, archive: source.archive });
   }
 
   function stored(result) {
@@ -105,12 +105,16 @@
         shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
       }
       if (key === "zipOverlong") shown.size = bytes(params.size);
-      return t.text("archiveRefused", { archive: source.name, reason: t.text("reasonZip" + key.slice(3), shown) });
+      const reason = t.text("reasonZip" + key.slice(3), shown);
+      return t.text("archiveRefused", { archive: source.name, reason });
     }
     let reason;
     if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
     else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
-    else reason = t.text("reasonTooLong", { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
+    else {
+      reason = t.text("reasonTooLong",
+                      { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
+    }
     return t.text("refused", { rom: origin(source), reason });
   }
 
@@ -170,6 +174,11 @@
     return warnings.length;
   }
 
+  function batchUrl(bytes, type) {
+    batchUrls.push(url(bytes, type));
+    return batchUrls.at(-1);
+  }
+
   // Everything that depends on all the rows at once: the clashes, the
   // summary, the ZIP and the group file.
   function showBatch() {
@@ -181,8 +190,8 @@
     const done = rows.filter(velmoraBatch.converted);
     const refused = rows.length - done.length;
     const summary = { converted: t.text("summaryConverted", { count: done.length }) };
-    let text = refused ? t.text("summaryWithRefused", { ...summary, refused: t.text("summaryRefused", { count: refused }) })
-                       : t.text("summary", summary);
+    if (refused) summary.refused = t.text("summaryRefused", { count: refused });
+    let text = t.text(refused ? "summaryWithRefused" : "summary", summary);
     if (warnings) text += " " + t.text("summaryWarnings", { count: warnings });
     // Made again from the rows in a new language.
     statusText = null;
@@ -196,17 +205,20 @@
     // Made on Unix, so that unzip and Windows read the names as UTF-8 and
     // give the files ordinary permissions.
     const zip = fflate.zipSync(zipped, { os: 3, attrs: (0o100644 << 16) >>> 0 });
-    saveAll.href = batchUrls[batchUrls.push(url(zip, "application/zip")) - 1];
+    saveAll.href = batchUrl(zip, "application/zip");
     saveAll.download = "velmora-" + calcSelect.value + ".zip";
-    if (clashing.some((others) => others.length > 0)) {
+    const clash = clashing.some((others) => others.length > 0);
+    // More variables than a group's table holds (several large packs) also
+    // leave it disabled.
+    const group = clash ? null : velmoraBatch.groupFile(converter, rows, settings());
+    if (!group || group.error) {
       saveGroup.removeAttribute("href");
       saveGroup.setAttribute("aria-disabled", "true");
-      groupBlocked.hidden = false;
+      groupBlocked.hidden = !clash;
       return;
     }
-    const group = velmoraBatch.groupFile(converter, rows, settings());
     saveGroup.removeAttribute("aria-disabled");
-    saveGroup.href = batchUrls[batchUrls.push(url(group.bytes, "application/octet-stream")) - 1];
+    saveGroup.href = batchUrl(group.bytes, "application/octet-stream");
     saveGroup.download = group.outputName;
   }
 
@@ -231,8 +243,10 @@
       setStatus("statusNoRom");
       return;
     }
-    rows = sources.map((source, i) =>
-      velmoraBatch.convertRow(converter, source, settings(), rows[i]?.source === source ? rows[i].varName : null));
+    rows = sources.map((source, i) => {
+      const varName = rows[i]?.source === source ? rows[i].varName : null;
+      return velmoraBatch.convertRow(converter, source, settings(), varName);
+    });
     results.replaceChildren(...rows.map(rowItem));
     showBatch();
   }

@@ -8,9 +8,9 @@
 
 const velmoraZip = (function () {
   const LIMITS = { entries: 10000, totalSize: 64 * 1024 * 1024 };
-  // Compressed bytes handed to the inflater at a time: one push inflates to
-  // at most about a thousand times as much, so an overlong entry is caught
-  // after little work.
+  // Compressed bytes handed to the inflater at a time when a stream is too
+  // long for what it declares: one push inflates to at most about a thousand
+  // times as much, so an overlong entry is caught after little work.
   const CHUNK = 1024;
 
   const u16 = (b, at) => b[at] | (b[at + 1] << 8);
@@ -39,13 +39,15 @@ const velmoraZip = (function () {
       }
     }
     let crc = -1;
-    for (const byte of bytes) crc = crcTable[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+    for (let i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
     return (crc ^ -1) >>> 0;
   }
 
   // Names without the UTF-8 flag are IBM code page 437, as MS-DOS wrote them;
   // many tools write UTF-8 without the flag, so valid UTF-8 is taken as such.
-  const CP437_HIGH = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+  const CP437_HIGH = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»" +
+      "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +
+      "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
   function entryName(bytes, utf8Flag) {
     try {
       return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
@@ -104,6 +106,44 @@ const velmoraZip = (function () {
 
   class Overlong extends Error {}
 
+  // No encoder makes a deflate stream this long for `size` bytes: a longer
+  // one is damaged or made to inflate to more.
+  const deflateBound = (size) => 2 * size + 1024;
+
+  // Inflates into a buffer one byte larger than declared, so that more shows
+  // as that byte filled; fflate drops what does not fit. The work is bounded
+  // by the stream's length, which deflateBound keeps small.
+  function inflateBounded(data, size) {
+    let out;
+    try {
+      out = fflate.inflateSync(data, { out: new Uint8Array(size + 1) });
+    } catch {
+      return null;
+    }
+    if (out.length > size) throw new Overlong();
+    return out.length === size ? out : null;
+  }
+
+  // A stream too long for what it declares goes through the inflater a
+  // chunk at a time and stops as soon as it gives more than declared.
+  function inflateChunked(data, size) {
+    const out = new Uint8Array(size);
+    let length = 0;
+    const inflater = new fflate.Inflate((chunk) => {
+      if (length + chunk.length > size) throw new Overlong();
+      out.set(chunk, length);
+      length += chunk.length;
+    });
+    try {
+      for (let i = 0; i < data.length; i += CHUNK)
+        inflater.push(data.subarray(i, i + CHUNK), i + CHUNK >= data.length);
+    } catch (error) {
+      if (error instanceof Overlong) throw error;
+      return null;
+    }
+    return length === size ? out : null;
+  }
+
   // The entry's bytes: null when damaged; throws Overlong when it inflates
   // to more than it declares.
   function inflateEntry(bytes, entry) {
@@ -115,26 +155,13 @@ const velmoraZip = (function () {
     let out;
     if (entry.method === 0) {
       if (data.length > entry.size) throw new Overlong();
-      out = data;
+      out = data.length === entry.size ? Uint8Array.from(data) : null;
+    } else if (data.length <= deflateBound(entry.size)) {
+      out = inflateBounded(data, entry.size);
     } else {
-      out = new Uint8Array(entry.size);
-      let length = 0;
-      const inflater = new fflate.Inflate((chunk) => {
-        if (length + chunk.length > entry.size) throw new Overlong();
-        out.set(chunk, length);
-        length += chunk.length;
-      });
-      try {
-        for (let i = 0; i < data.length; i += CHUNK)
-          inflater.push(data.subarray(i, i + CHUNK), i + CHUNK >= data.length);
-        if (data.length === 0) inflater.push(data, true);
-      } catch (error) {
-        if (error instanceof Overlong) throw error;
-        return null;
-      }
-      if (length !== entry.size) return null;
+      out = inflateChunked(data, entry.size);
     }
-    return crc32(out) === entry.crc ? Uint8Array.from(out) : null;
+    return out && crc32(out) === entry.crc ? out : null;
   }
 
   const refusal = (key, params = {}) => ({ refusal: { key, params } });

@@ -106,11 +106,14 @@ describe("hostile and damaged archives", () => {
 
   test("an entry that inflates beyond what it declares stops the archive", () => {
     // 16 MiB of zeros deflate to about 16 KB; the archive claims 100 bytes.
-    const bomb = deflateSync(new Uint8Array(16 * 2 ** 20));
-    const archive = declareSize(zipSync({ "ok.ch8": rom, "bomb.ch8": [new Uint8Array(16 * 2 ** 20), { level: 9 }] }),
-                                "bomb.ch8", 100);
+    const bomb = deflateSync(new Uint8Array(16 * 2 ** 20), { level: 9 });
+    const zeros = [new Uint8Array(16 * 2 ** 20), { level: 9 }];
+    const archive = declareSize(zipSync({ "ok.ch8": rom, "bomb.ch8": zeros }), "bomb.ch8", 100);
     assert.ok(archive.length < bomb.length + 1000);
     same(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
+    // A stream of a plausible length that still gives more than declared.
+    const short = declareSize(zipSync({ "x.ch8": new Uint8Array(4096) }), "x.ch8", 4000);
+    same(archiveRefusal(short), { key: "zipOverlong", params: { entry: "x.ch8", size: 4000 } });
     // Stored entries too: more bytes than declared.
     const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
     same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
@@ -158,6 +161,8 @@ describe("hostile and damaged archives", () => {
 describe("warnings", () => {
   const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
   const text = (s) => new TextEncoder().encode(s);
+  // A warning as [key, params, characters, kind], its unset tail left out.
+  const notRom = (kind) => ["warnNotRom", undefined, undefined, kind];
   // File name, variable name (null: from the file name), ROM, the warnings.
   const cases = [
     ["pong.ch8", null, rom, []],
@@ -167,14 +172,15 @@ describe("warnings", () => {
     ["pong.ch8", "my game", rom, [["warnNameCharacters", { name: "my game" }, [" "]]]],
     ["GAME.CH8", null, rom, [["warnNameCharacters", { name: "GAME.CH8" }, ["."]]]],
     ["mini-lights-out.ch8", null, rom, [["warnNameCharacters", { name: "mini-lig" }, ["-"]]]],
-    ["9-x.ch8", null, rom, [["warnNameDigitFirst", { name: "9-x" }], ["warnNameCharacters", { name: "9-x" }, ["-"]]]],
+    ["9-x.ch8", null, rom,
+     [["warnNameDigitFirst", { name: "9-x" }], ["warnNameCharacters", { name: "9-x" }, ["-"]]]],
     ["caf\u00e9.ch8", null, rom, [["warnNameCharacters", { name: "caf\u00e9" }, ["\u00e9"]]]],
     ["empty.ch8", null, new Uint8Array(0), [["warnEmptyRom"]]],
-    ["photo.ch8", null, png, [["warnNotRom", undefined, undefined, "kindPng"]]],
-    ["photo.jpg", "photo", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), [["warnNotRom", undefined, undefined, "kindJpeg"]]],
-    ["anim.ch8", null, text("GIF89a...."), [["warnNotRom", undefined, undefined, "kindGif"]]],
-    ["manual.ch8", null, text("%PDF-1.4\n"), [["warnNotRom", undefined, undefined, "kindPdf"]]],
-    ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [["warnNotRom", undefined, undefined, "kindGzip"]]],
+    ["photo.ch8", null, png, [notRom("kindPng")]],
+    ["photo.jpg", "photo", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), [notRom("kindJpeg")]],
+    ["anim.ch8", null, text("GIF89a...."), [notRom("kindGif")]],
+    ["manual.ch8", null, text("%PDF-1.4\n"), [notRom("kindPdf")]],
+    ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [notRom("kindGzip")]],
     [".ch8", null, rom, [["warnUntitled", { name: ".89y", file: "untitled.89y" }], ["warnNameEmpty"]]],
   ];
   for (const [fileName, varName, bytes, expected] of cases) {

@@ -189,7 +189,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.keyboard.press("KeyA");
     await page.keyboard.up("Control");
     await page.keyboard.type("invaders");
-    await page.waitForFunction(() => document.querySelector("#results code")?.textContent === "games\\invaders");
+    await page.waitForFunction(
+        () => document.querySelector("#results code")?.textContent === "games\\invaders");
     // Typing keeps the field: the focus stays where the reader is.
     assert.equal(await page.evaluate(() => document.activeElement.id), "name-0");
     const [item, second] = await resultItems(page);
@@ -198,7 +199,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     // A new model converts again and keeps the typed name.
     await page.select("#calc", "v200");
     await page.waitForFunction(() => document.querySelector("#results a")?.download.endsWith(".v2y"));
-    await expectNativeDownload(page, (await resultItems(page))[0], rom, "v200", ["-f", "games", "-v", "invaders"]);
+    await expectNativeDownload(page, (await resultItems(page))[0], rom, "v200",
+                               ["-f", "games", "-v", "invaders"]);
     await page.close();
   });
 
@@ -238,7 +240,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
     await page.evaluate((bytes) => {
       const transfer = new DataTransfer();
-      for (const name of ["a.ch8", "b.ch8", "c.ch8"]) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      for (const name of ["a.ch8", "b.ch8", "c.ch8"])
+        transfer.items.add(new File([new Uint8Array(bytes)], name));
       document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     }, [...rom.bytes]);
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
@@ -286,19 +289,24 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     let items = await resultItems(page);
     for (const [i, item] of items.slice(0, 3).entries()) {
       const others = names.slice(0, 3).filter((_, j) => j !== i);
-      assert.match(item.warnings[0], new RegExp(`^On the calculator this is main\\\\8ceattou, as are ` +
-                                                `${others[0]} and ${others[1]}: the one sent last replaces the others`));
+      assert.match(item.warnings[0], new RegExp(
+          `^On the calculator this is main\\\\8ceattou, as are ${others[0]} and ${others[1]}: ` +
+          "the one sent last replaces the others"));
       assert.match(item.warnings[1], /begins with a digit/);
     }
     assert.deepEqual(items[3].warnings, []);
     assert.deepEqual(items[4].warnings, [
-      "\u201cmini-lig\u201d holds \u201c-\u201d, which the calculator cannot type in a name: use only letters, digits and _."]);
+      "\u201cmini-lig\u201d holds \u201c-\u201d, which the calculator cannot type in a name: " +
+      "use only letters, digits and _."]);
     const status = () => page.$eval("#status", (p) => p.textContent);
     assert.equal(await status(), "5 files converted. 7 warnings, shown on their rows.");
-    const group = () => page.$eval("#save-group", (a) => ({
-      href: a.getAttribute("href"), disabled: a.getAttribute("aria-disabled"),
-      why: document.getElementById("group-blocked").hidden ? null : document.getElementById("group-blocked").textContent,
-    }));
+    const group = () => page.$eval("#save-group", (a) => {
+      const why = document.getElementById("group-blocked");
+      return {
+        href: a.getAttribute("href"), disabled: a.getAttribute("aria-disabled"),
+        why: why.hidden ? null : why.textContent,
+      };
+    });
     let state = await group();
     assert.equal(state.href, null);
     assert.equal(state.disabled, "true");
@@ -362,19 +370,22 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const real = realRoms();
     if (!real) return t.skip("../shared/roms is not there");
     const page = await openPage();
-    const archive = zipSync(Object.fromEntries(real.map((r) => ["CHIP-8 pack/" + r.name, new Uint8Array(r.bytes)])));
+    const archive = zipSync(
+        Object.fromEntries(real.map((r) => ["CHIP-8 pack/" + r.name, new Uint8Array(r.bytes)])));
     await dropFiles(page, [{ name: "pack.zip", bytes: archive }]);
-    await page.waitForFunction((count) => document.querySelectorAll("#results > li").length === count, {}, real.length);
+    await page.waitForFunction(
+        (count) => document.querySelectorAll("#results > li").length === count, {}, real.length);
     assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
     const items = await resultItems(page);
+    const count = new Intl.NumberFormat("en", { useGrouping: "min2" });
     for (const [i, rom] of real.entries()) {
       if (rom.bytes.length > MAX_ROM_SIZE) {
         assert.equal(items[i].text, `CHIP-8 pack/${rom.name} in pack.zip was not converted: it is ` +
-                                    `${new Intl.NumberFormat("en", { useGrouping: "min2" }).format(rom.bytes.length)} bytes long, and a CHIP-8 ROM holds at most ` +
-                                    "4096 bytes.");
+                                    `${count.format(rom.bytes.length)} bytes long, and a CHIP-8 ROM ` +
+                                    "holds at most 4096 bytes.");
         continue;
       }
-      assert.match(items[i].line, new RegExp(`from CHIP-8 pack/${rom.name.replace(".", "\\.")} in pack\\.zip:`));
+      assert.ok(items[i].line.includes(`from CHIP-8 pack/${rom.name} in pack.zip:`), items[i].line);
       await expectNativeDownload(page, items[i], rom, "ti89");
     }
     t.diagnostic(`${real.length} ROMs in one dropped ZIP`);
@@ -384,7 +395,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
   test("hostile archives are refused with their reason, the other files still convert", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
-    const entries = (count) => Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom.bytes]));
+    const entries = (count) =>
+      Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom.bytes]));
     // Sizes set in the local header and the central directory of one entry.
     const declare = (archive, size) => {
       const bytes = Uint8Array.from(archive);
@@ -400,7 +412,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const bomb = declare(zipSync({ "bomb.ch8": [new Uint8Array(32 * 2 ** 20), { level: 9 }] }), 4096);
     await dropFiles(page, [{ name: "huge.zip", bytes: huge }, { name: "many.zip", bytes: many },
                            { name: "bomb.zip", bytes: bomb }, rom]);
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4, { timeout: 20_000 });
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4,
+                               { timeout: 20_000 });
     const items = await resultItems(page);
     assert.deepEqual(items.map((item) => item.refused), [true, true, true, false]);
     assert.equal(items[0].text, "huge.zip was not opened: its files would take 1024 MiB once unpacked, " +
@@ -413,7 +426,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  test("the saved ZIP unpacks with Info-ZIP's unzip to the UTF-8 names; .ch8 alone is untitled.89y", async () => {
+  test("the saved ZIP unpacks with unzip to the UTF-8 names; .ch8 alone is untitled.89y", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
     const named = ["caf\u00e9\u2615.ch8", ".ch8", "pong.ch8"].map((name) => ({ ...rom, name }));
@@ -425,7 +438,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const [[nativeName, nativeFile]] = runNative(".ch8", rom.bytes, "ti89").written;
     assert.equal(nativeName, ".89y");
     assert.ok((await downloadBytes(page, items[1].href)).equals(nativeFile));
-    assert.ok(items[1].warnings[0].startsWith("Its file name would be just \u201c.89y\u201d"), items[1].warnings[0]);
+    assert.ok(items[1].warnings[0].startsWith("Its file name would be just \u201c.89y\u201d"),
+              items[1].warnings[0]);
     assert.ok(items[1].warnings[0].endsWith("so it is offered as untitled.89y."));
     const dir = scratchDir("velmora-unzip-");
     try {
@@ -434,7 +448,9 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       const out = path.join(dir, "out");
       execFileSync("unzip", ["-q", zipPath, "-d", out], { stdio: ["ignore", "ignore", "inherit"] });
       assert.deepEqual(fs.readdirSync(out).sort(), ["caf\u00e9\u2615.89y", "pong.89y", "untitled.89y"]);
-      const sources = { "caf\u00e9\u2615.89y": "caf\u00e9\u2615.ch8", "untitled.89y": ".ch8", "pong.89y": "pong.ch8" };
+      const sources = {
+        "caf\u00e9\u2615.89y": "caf\u00e9\u2615.ch8", "untitled.89y": ".ch8", "pong.89y": "pong.ch8",
+      };
       for (const [name, source] of Object.entries(sources)) {
         const [[, file]] = runNative(source, rom.bytes, "ti89").written;
         assert.ok(fs.readFileSync(path.join(out, name)).equals(file), name);
