@@ -2,7 +2,7 @@
 // hard for one or the other: long runs, short and window-sized periods, noise,
 // 0xFF-heavy data, many equally long matches, a four-value alphabet, runs with
 // a rare byte after each, and the example ROM; and the fast search alone on
-// each real ROM of at most 4096 bytes in ../shared/roms, when it is there.
+// each real ROM of at most 4096 bytes in VELMORA_ROMS_DIR, when it is there.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // web/bench/convert_bench.mjs can set the two side by side.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "conversion.h"
@@ -16,7 +17,9 @@ void convert_real_roms(benchmark::State& state) {
     if (rom.name.ends_with(".ch8") && rom.bytes.size() <= velmora::MAX_ROM_SIZE)
       roms.push_back(std::move(rom));
   if (roms.empty()) {
-    state.SkipWithError("../shared/roms is not there");
+    const std::string why =
+        "no real ROMs in " + velmora::testing_support::shared_roms_folder().string();
+    state.SkipWithError(why.c_str());
     return;
   }
   for (auto _ : state)

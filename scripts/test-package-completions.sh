@@ -4,6 +4,7 @@
 # or, given "installed", the completions of an installed package as each shell
 # finds them on its own.
 source "$(dirname "$0")/test-package-lib.sh"
+package_begin
 mode="${1:-source}"
 
 # bash_complete FILE WORD...: what bash offers for the last word.

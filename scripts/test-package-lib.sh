@@ -1,24 +1,55 @@
 # Shared by the package stage's scripts (scripts/test-package-*.sh), which
-# source it: the build they test, a scratch folder, and the check helpers
-# that count and report results.
-set -uo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
-root=$PWD
-build="${VELMORA_PACKAGE_BUILD_DIR:-build-package}"
-program="$root/$build/src/velmora"
-work="$(mktemp -d /tmp/velmora-package.XXXXXX)"
-log="$work/log"
-# A script that must undo something at exit (a package it installed) adds a
-# command to this list.
-at_exit=()
-cleanup() {
-  local command
-  for command in "${at_exit[@]}"; do eval "$command"; done
+# source it and then call package_begin: the build they test, a scratch
+# folder, what the help screen declares, and the check helpers that count
+# and report results. Sourcing it only defines functions.
+
+# package_begin: enters the source tree, makes the scratch folder $work
+# (removed at exit, after the script's own package_on_exit when it defines
+# one), builds the release program $program, and reads its help screen.
+package_begin() {
+  set -uo pipefail
+  cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+  root=$PWD
+  build="${VELMORA_PACKAGE_BUILD_DIR:-build-package}"
+  program="$root/$build/src/velmora"
+  work="$(mktemp -d /tmp/velmora-package.XXXXXX)"
+  log="$work/log"
+  passed=0 failed=0 skipped=0
+  trap package_cleanup EXIT
+  package_build
+  read_help_screen
+}
+
+package_cleanup() {
+  if declare -F package_on_exit >/dev/null; then package_on_exit; fi
   rm -rf "$work"
 }
-trap cleanup EXIT
 
-passed=0 failed=0 skipped=0
+# package_build: the release build every script tests (the default, static
+# program); a script that finds it up to date only checks that. A failed
+# build ends the script.
+package_build() {
+  if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF &&
+    cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "FAILED  build"
+    failed=1
+    finish
+  fi
+}
+
+# read_help_screen: what the help screen declares: $options, the options as
+# "-x --long"; $option_texts, the help text of each; $calcs, the calculator
+# names, one a line.
+read_help_screen() {
+  local help_screen
+  help_screen="$("$program" --help)"
+  options="$(sed -n 's/^    -\(.\), --\([a-z-]*\).*/-\1 --\2/p' <<<"$help_screen")"
+  option_texts="$(sed -n 's/^    -., --[a-z-]*\( <[A-Z_]*>\)\? *//p' <<<"$help_screen")"
+  calcs="$(sed -n 's/.*\[possible values: \([^]]*\)\].*/\1/p' <<<"$help_screen" | sed 's/, /\n/g')"
+}
+
 # check NAME COMMAND...: runs the command, its output going to a log that is
 # shown only when it fails.
 check() {
@@ -50,24 +81,6 @@ expect_equal() {
   fi
 }
 
-# The release build every script tests (the default, static program); a
-# script that finds it up to date only checks that.
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON \
-  -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF &&
-  cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
-  cat "$log"
-  echo "FAILED  build"
-  failed=1
-  finish
-fi
-
-# What the help screen declares: the options as "-x --long" and the help text
-# of each, and the calculator names.
-help_screen="$("$program" --help)"
-options="$(sed -n 's/^    -\(.\), --\([a-z-]*\).*/-\1 --\2/p' <<<"$help_screen")"
-option_texts="$(sed -n 's/^    -., --[a-z-]*\( <[A-Z_]*>\)\? *//p' <<<"$help_screen")"
-calcs="$(sed -n 's/.*\[possible values: \([^]]*\)\].*/\1/p' <<<"$help_screen" | sed 's/, /\n/g')"
-
 # expected_files PREFIX ZSH_DIR: what `cmake --install` puts under PREFIX.
 expected_files() {
   printf '%s\n' "$1/bin/velmora" "$1/share/bash-completion/completions/velmora" \
@@ -75,3 +88,30 @@ expected_files() {
     "$1/share/fish/vendor_completions.d/velmora.fish" "$1/share/man/man1/velmora.1" \
     "$1/share/zsh/$2/_velmora" | sort
 }
+
+# run_cpack GENERATOR: writes that package of the build; a failure ends the
+# script.
+run_cpack() {
+  if ! (cd "$build" && cpack -G "$1") >"$log" 2>&1; then
+    cat "$log"
+    echo "FAILED  cpack -G $1"
+    failed=$((failed + 1))
+    finish
+  fi
+}
+
+# reference_file: what the build's own velmora makes of the example, for the
+# packaged ones to match; prints its path.
+reference_file() {
+  local reference="$work/reference.89y"
+  [ -f "$reference" ] || "$program" -c ti89 -o "${reference%.89y}" "$root/examples/smile.ch8"
+  echo "$reference"
+}
+
+# is_static FILE / is_dynamic FILE / is_stripped FILE (grep reads all of
+# readelf's output, so that readelf never dies of a closed pipe)
+has_interpreter() { readelf -lW "$1" | grep 'program interpreter' >/dev/null; }
+needs_libraries() { readelf -dW "$1" | grep NEEDED >/dev/null; }
+is_static() { ! has_interpreter "$1" && ! needs_libraries "$1"; }
+is_dynamic() { has_interpreter "$1" && needs_libraries "$1"; }
+is_stripped() { ! readelf -SW "$1" | grep -E ' \.(symtab|debug_info) ' >/dev/null; }

@@ -3,6 +3,7 @@
 # place, and the man page renders without warnings and matches the help
 # screen.
 source "$(dirname "$0")/test-package-lib.sh"
+package_begin
 
 install_tree() { # PREFIX ZSH_DIR
   local stage="$work/stage$1"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The package stage: the install tree and the man page, the shell
-# completions, and the packages (the tarball, and the Debian package installed,
-# used and removed), one script each; every script runs, and the stage fails
-# when one of them does.
+# completions, the tarball, and the Debian package (installed, used and
+# removed), one script each; every script runs, and the stage fails when one
+# of them does.
 cd "$(dirname "$0")"
 status=0
-for part in tree completions packages; do
+for part in tree completions tarball deb; do
   bash "test-package-$part.sh" || status=1
 done
 exit "$status"

@@ -22,7 +22,8 @@ struct CalculatorModel {
   std::string_view signature;        // the link file's first 8 bytes
 };
 
-// The Voyage 200 reads the TI-92 Plus's files: only its extensions differ.
+// The TI-92 Plus and the Voyage 200 share a signature: their files differ in
+// the extension alone.
 inline constexpr std::array<CalculatorModel, 3> CALCULATOR_MODELS = {{
     {Calculator::Ti89, "ti89", ".89y", ".89g", "**TI89**"},
     {Calculator::Ti92p, "ti92p", ".9xy", ".9xg", "**TI92P*"},

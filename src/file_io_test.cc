@@ -35,13 +35,13 @@ const IoError kStorageFull = IoError::from_os(28, IoErrorKind::StorageFull, "dis
 
 struct ReadCase {
   const char* name;
-  std::size_t size;  // of the file
-  std::vector<ReadStep> script;
-  bool pipe;     // no length, no position
-  bool endless;  // never reaches an end
-  std::optional<IoError> error;
-  std::size_t read;  // bytes of the image
-  Sizes requests;    // the size of each read request
+  std::size_t size;                   // of the file
+  std::vector<ReadStep> script = {};  // the first requests; later ones are served whole
+  bool pipe = false;                  // no length, no position
+  bool endless = false;               // never reaches an end
+  std::optional<IoError> error = {};  // the failure expected, else the image
+  std::size_t read;                   // bytes of the image
+  Sizes requests;                     // the size of each read request
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -69,64 +69,80 @@ TEST_P(ReadRomTest, ReadsToTheEndOrTheLimit) {
   EXPECT_EQ(image.value(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReadRomTest,
-    testing::Values(
-        // A file of known length gets a buffer one byte larger, so that the
-        // read which finds the end needs no regrowing.
-        ReadCase{"OrdinaryFile", 100, {}, false, false, {}, 100, {101, 1}},
-        ReadCase{"EmptyFile", 0, {}, false, false, {}, 0, {1}},
-        ReadCase{"FullSizeRom", 4096, {}, false, false, {}, 4096, {4097, 1}},
-        // One byte beyond the limit is enough to refuse it; no more is read.
-        ReadCase{"OverSizeFileStopsAtTheLimit", 10000, {}, false, false, {}, 4097, {4097}},
-        ReadCase{"ShortReadsAreContinued",
-                 100,
-                 {{1}, {30}, {2}},
-                 false,
-                 false,
-                 {},
-                 100,
-                 {101, 100, 70, 68, 1}},
-        ReadCase{"InterruptedReadsAreIssuedAgain",
-                 100,
-                 {{0, kInterrupted}, {40}, {0, kInterrupted}},
-                 false,
-                 false,
-                 {},
-                 100,
-                 {101, 101, 61, 61, 1}},
-        ReadCase{"FailureInTheMiddleEndsTheRead",
-                 100,
-                 {{40}, {0, kDeviceFailed}},
-                 false,
-                 false,
-                 kDeviceFailed,
-                 0,
-                 {101, 61}},
-        ReadCase{"FailureAtOnce", 100, {{0, kDeviceFailed}}, false, false, kDeviceFailed, 0, {101}},
-        // The writer of a pipe has gone: what arrived before is the input.
-        ReadCase{"BrokenPipeEndsTheInput",
-                 100,
-                 {{40}, {0, kBrokenPipe}},
-                 true,
-                 false,
-                 {},
-                 40,
-                 {4097, 4057}},
-        ReadCase{"InputWithoutALength", 100, {}, true, false, {}, 100, {4097, 3997}},
-        ReadCase{"EndlessInputStopsAtTheLimit", 0, {}, true, true, {}, 4097, {4097}},
-        ReadCase{
-            "EndlessInputInShortReads", 0, {{4000}, {96}}, true, true, {}, 4097, {4097, 97, 1}},
-        // An endless file that claims a length of 0: the buffer grows once.
-        ReadCase{"EndlessInputBeyondItsLength", 0, {}, false, true, {}, 4097, {1, 4096}}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+const ReadCase kReadCases[] = {
+    // A file of known length gets a buffer one byte larger, so that the
+    // read which finds the end needs no regrowing.
+    {.name = "OrdinaryFile", .size = 100, .read = 100, .requests = {101, 1}},
+    {.name = "EmptyFile", .size = 0, .read = 0, .requests = {1}},
+    {.name = "FullSizeRom", .size = 4096, .read = 4096, .requests = {4097, 1}},
+    // One byte beyond the limit is enough to refuse it; no more is read.
+    {.name = "OverSizeFileStopsAtTheLimit", .size = 10000, .read = 4097, .requests = {4097}},
+    {.name = "ShortReadsAreContinued",
+     .size = 100,
+     .script = {{1}, {30}, {2}},
+     .read = 100,
+     .requests = {101, 100, 70, 68, 1}},
+    {.name = "InterruptedReadsAreIssuedAgain",
+     .size = 100,
+     .script = {{0, kInterrupted}, {40}, {0, kInterrupted}},
+     .read = 100,
+     .requests = {101, 101, 61, 61, 1}},
+    {.name = "FailureInTheMiddleEndsTheRead",
+     .size = 100,
+     .script = {{40}, {0, kDeviceFailed}},
+     .error = kDeviceFailed,
+     .read = 0,
+     .requests = {101, 61}},
+    {.name = "FailureAtOnce",
+     .size = 100,
+     .script = {{0, kDeviceFailed}},
+     .error = kDeviceFailed,
+     .read = 0,
+     .requests = {101}},
+    // The writer of a pipe has gone: what arrived before is the input.
+    {.name = "BrokenPipeEndsTheInput",
+     .size = 100,
+     .script = {{40}, {0, kBrokenPipe}},
+     .pipe = true,
+     .read = 40,
+     .requests = {4097, 4057}},
+    {.name = "InputWithoutALength",
+     .size = 100,
+     .pipe = true,
+     .read = 100,
+     .requests = {4097, 3997}},
+    {.name = "EndlessInputStopsAtTheLimit",
+     .size = 0,
+     .pipe = true,
+     .endless = true,
+     .read = 4097,
+     .requests = {4097}},
+    {.name = "EndlessInputInShortReads",
+     .size = 0,
+     .script = {{4000}, {96}},
+     .pipe = true,
+     .endless = true,
+     .read = 4097,
+     .requests = {4097, 97, 1}},
+    // An endless file that claims a length of 0: the buffer grows once.
+    {.name = "EndlessInputBeyondItsLength",
+     .size = 0,
+     .endless = true,
+     .read = 4097,
+     .requests = {1, 4096}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ReadRomTest, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct WriteCase {
   const char* name;
-  std::size_t size;  // of the bytes to write
-  std::vector<WriteStep> script;
-  std::optional<IoError> error;
-  std::size_t written;  // bytes in the file afterwards
+  std::size_t size;                    // of the bytes to write
+  std::vector<WriteStep> script = {};  // the first requests; later ones are taken whole
+  std::optional<IoError> error = {};   // the failure expected, else success
+  std::size_t written;                 // bytes in the file afterwards
   std::size_t requests;
 };
 
@@ -155,24 +171,39 @@ TEST_P(WriteAllTest, WritesEveryByteOrFails) {
 const IoError kWriteZero =
     IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer");
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, WriteAllTest,
-    testing::Values(
-        WriteCase{"WholeAtOnce", 100, {}, {}, 100, 1},
-        // Down to a last single byte.
-        WriteCase{"PartialWritesAreContinued", 100, {{1}, {98}}, {}, 100, 3},
-        // Issued again with the same bytes: the file shows any other.
-        WriteCase{"InterruptedWritesAreIssuedAgain",
-                  100,
-                  {{0, kInterrupted}, {30}, {0, kInterrupted}},
-                  {},
-                  100,
-                  4},
-        WriteCase{"NothingAcceptedIsWriteZero", 100, {{30}, {0}}, kWriteZero, 30, 2},
-        WriteCase{
-            "FailureInTheMiddleEndsTheWrite", 100, {{30}, {0, kStorageFull}}, kStorageFull, 30, 2},
-        WriteCase{"NothingToWriteIssuesNoRequest", 0, {}, {}, 0, 0}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+const WriteCase kWriteCases[] = {
+    {.name = "WholeAtOnce", .size = 100, .written = 100, .requests = 1},
+    // Down to a last single byte.
+    {.name = "PartialWritesAreContinued",
+     .size = 100,
+     .script = {{1}, {98}},
+     .written = 100,
+     .requests = 3},
+    // Issued again with the same bytes: the file shows any other.
+    {.name = "InterruptedWritesAreIssuedAgain",
+     .size = 100,
+     .script = {{0, kInterrupted}, {30}, {0, kInterrupted}},
+     .written = 100,
+     .requests = 4},
+    {.name = "NothingAcceptedIsWriteZero",
+     .size = 100,
+     .script = {{30}, {0}},
+     .error = kWriteZero,
+     .written = 30,
+     .requests = 2},
+    {.name = "FailureInTheMiddleEndsTheWrite",
+     .size = 100,
+     .script = {{30}, {0, kStorageFull}},
+     .error = kStorageFull,
+     .written = 30,
+     .requests = 2},
+    {.name = "NothingToWriteIssuesNoRequest", .size = 0, .written = 0, .requests = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WriteAllTest, testing::ValuesIn(kWriteCases),
+                         [](const testing::TestParamInfo<WriteCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velmora

@@ -13,6 +13,19 @@
 // ascending order throughout, so the first of the longest wins, as in the
 // exhaustive scan. When there is no match as long as a key, the oldest FF FF
 // in the window is the answer.
+//
+// For example, with keys of four bytes (the ROM holds no 0xFF), at p = 15 of
+//
+//   position  0    5    10   15
+//   ROM       abcdXabcdZabcdYabcdY
+//
+// p's key "abcd" has the chain 0, 5, 10, 15. The walk meets 0 first: a match
+// of 4 bytes, as X is not Y. A longer one must also hold p's key at offset
+// 1, "bcdY", whose chain 11, 16 is the rarer (two positions against four).
+// The best does not hold "bcdY", so the walk goes on in that chain from the
+// window's start, past 0 + 1: at 11, the candidate 11 - 1 = 10. It has
+// skipped 5, which cannot be longer. At 10 the match runs to the ROM's end:
+// 5 bytes, the answer.
 #include "match_finder.h"
 
 #include <algorithm>
@@ -111,39 +124,42 @@ Match MatchFinder<KEY_LENGTH>::search(std::size_t p) {
 template <std::size_t KEY_LENGTH>
 Match MatchFinder<KEY_LENGTH>::longest_in_chains(std::size_t p) {
   Match best{KEY_LENGTH - 1, 0};
-  // The chain walked is that of the key at offset k from p, so its positions
-  // less k are the candidates: the rarest offset looked at, with `fewest`
-  // sampled positions. The offsets below `scanned` have been looked at.
-  std::size_t k = 0;
-  std::size_t scanned = 0;
-  unsigned fewest = 256;
+  // The chain walked is that of the key at `chain_offset` from p, so its
+  // positions less `chain_offset` are the candidates; it is the rarest offset
+  // looked at, with `fewest_sampled` sampled positions. The offsets below
+  // `offsets_seen` have been looked at; `in_chain` is the walk's place.
+  std::size_t chain_offset = 0;
+  std::size_t offsets_seen = 0;
+  unsigned fewest_sampled = 256;
   const auto look_at = [&](std::size_t offset) {
-    const unsigned count = count_[hash(p + offset, 8)];
-    if (count < fewest) {
-      fewest = count;
-      k = offset;
+    const unsigned sampled = count_[hash(p + offset, 8)];
+    if (sampled < fewest_sampled) {
+      fewest_sampled = sampled;
+      chain_offset = offset;
     }
   };
-  std::size_t q = first_in_window(p, p);
-  while (q < p + k) {
-    const std::size_t j = q - k;
-    const std::size_t length = length_if_longer(rom_, j, p, best.length);
+  std::size_t in_chain = first_in_window(p, p);
+  while (in_chain < p + chain_offset) {
+    const std::size_t candidate = in_chain - chain_offset;
+    const std::size_t length = length_if_longer(rom_, candidate, p, best.length);
     if (length > best.length) {
-      best = {length, j};
+      best = {length, candidate};
       if (length == rom_.size() - p) break;
       // Every offset up to the longest reference, and the last one, whose
       // key holds the byte the best failed on: the ones between would only
       // cost time in long runs, and past a run the last is the rare one.
       for (const std::size_t last = std::min(length, MAX_MATCH_LENGTH) + 1 - KEY_LENGTH;
-           scanned <= last; ++scanned)
-        look_at(scanned);
+           offsets_seen <= last; ++offsets_seen)
+        look_at(offsets_seen);
       if (length > MAX_MATCH_LENGTH) look_at(length + 1 - KEY_LENGTH);
-      // The best holds p's key at offset k when it matches past it; else the
-      // chain is entered at p's window and walked up to the best's offset k.
-      q = k + KEY_LENGTH <= length ? next_[j + k] : next_after(j + k, p + k, p);
+      // The best holds p's key at `chain_offset` when it matches past it;
+      // else the chain is entered at p's window and walked up to the best's.
+      in_chain = chain_offset + KEY_LENGTH <= length
+                     ? next_[candidate + chain_offset]
+                     : next_after(candidate + chain_offset, p + chain_offset, p);
       continue;
     }
-    q = next_[q];
+    in_chain = next_[in_chain];
   }
   return best;
 }

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "os.h"
+#include "utf16.h"
 #include "utf8.h"
 
 namespace velmora::os {
@@ -23,71 +24,16 @@ namespace {
 
 // --- UTF-8 and UTF-16 -------------------------------------------------------
 
-bool is_high_surrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// A wchar_t is one UTF-16 unit here; the conversion itself is the core's.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-// UTF-16 as Windows hands it out, which may hold unpaired surrogates: each of
-// those becomes its own three-byte form, so nothing is lost, and the result is
-// invalid UTF-8 exactly when the input was invalid UTF-16. `valid` (when
-// given) tells which.
-std::string to_utf8(std::wstring_view text, bool* valid = nullptr) {
-  std::string out;
-  out.reserve(text.size());
-  if (valid) *valid = true;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    wchar_t unit = text[i];
-    if (is_high_surrogate(unit) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-      char32_t c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
-      append_utf8(out, c);
-      ++i;
-      continue;
-    }
-    if ((is_high_surrogate(unit) || is_low_surrogate(unit)) && valid) *valid = false;
-    append_utf8(out, char32_t(unit));
-  }
-  return out;
+std::string to_utf8(std::wstring_view text) {
+  return utf16_to_utf8(std::u16string(text.begin(), text.end()));
 }
 
-// The inverse of to_utf8: UTF-8, where the three-byte form of a surrogate
-// stands for that lone unit again. Any other malformed sequence becomes
-// U+FFFD; the command line only lets valid text through to here.
 std::wstring to_utf16(std::string_view text) {
-  std::wstring out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  auto continuation = [&text](std::size_t at) {
-    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-  };
-  while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80   ? 1
-                         : lead < 0xC2 ? 0
-                         : lead < 0xE0 ? 2
-                         : lead < 0xF0 ? 3
-                         : lead < 0xF5 ? 4
-                                       : 0;
-    char32_t c = 0xFFFD;
-    bool whole = length > 0;
-    for (std::size_t k = 1; whole && k < length; ++k) whole = continuation(i + k);
-    if (whole) {
-      c = length == 1 ? lead : lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (c < kLeast[length] || c > 0x10FFFF) {
-        c = 0xFFFD;
-        whole = false;
-      }
-    }
-    i += whole ? length : 1;
-    if (c >= 0x10000) {
-      out.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<wchar_t>(c));
-    }
-  }
-  return out;
+  std::u16string units = utf8_to_utf16(text);
+  return std::wstring(units.begin(), units.end());
 }
 
 // --- Errors -----------------------------------------------------------------
@@ -319,11 +265,11 @@ std::string describe_error(std::int32_t code) {
     why += std::to_string(::GetLastError());
     return fallback_description(code, why);
   }
-  bool valid;
   std::wstring_view text(buffer, length);
   while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
-  std::string description = to_utf8(text, &valid);
-  if (!valid) return fallback_description(code, "invalid UTF-16");
+  // Only an unpaired surrogate makes the UTF-8 invalid.
+  std::string description = to_utf8(text);
+  if (!is_valid_utf8(description)) return fallback_description(code, "invalid UTF-16");
   return description;
 }
 

@@ -19,18 +19,22 @@ struct Decoded {
 };
 
 // The bounds of the second byte depend on the first, which is what rules out
-// overlong forms, encoded surrogates and values above U+10FFFF.
+// overlong forms, encoded surrogates (unless kept) and values above U+10FFFF.
 struct LeadRule {
   std::size_t length;
   std::uint8_t second_min;
   std::uint8_t second_max;
 };
 
-LeadRule lead_rule(std::uint8_t lead) {
+// Whether ED A0..BF, the forms of U+D800..U+DFFF, decode to surrogates.
+enum class Surrogates : bool { Invalid, Kept };
+
+LeadRule lead_rule(std::uint8_t lead, Surrogates surrogates) {
   if (lead < 0x80) return {1, 0, 0};
   if (lead < 0xC2) return {0, 0, 0};
   if (lead < 0xE0) return {2, 0x80, 0xBF};
   if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED && surrogates == Surrogates::Kept) return {3, 0x80, 0xBF};
   if (lead == 0xED) return {3, 0x80, 0x9F};
   if (lead < 0xF0) return {3, 0x80, 0xBF};
   if (lead == 0xF0) return {4, 0x90, 0xBF};
@@ -39,10 +43,11 @@ LeadRule lead_rule(std::uint8_t lead) {
   return {0, 0, 0};
 }
 
-Decoded decode_at(std::string_view bytes, std::size_t at) {
+Decoded decode_at(std::string_view bytes, std::size_t at,
+                  Surrogates surrogates = Surrogates::Invalid) {
   auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   std::uint8_t lead = byte(at);
-  LeadRule rule = lead_rule(lead);
+  LeadRule rule = lead_rule(lead, surrogates);
   if (rule.length == 1) return {lead, true, 1};
   if (rule.length == 0) return {kReplacement, false, 1};
 
@@ -58,6 +63,17 @@ Decoded decode_at(std::string_view bytes, std::size_t at) {
     code_point = (code_point << 6) | (byte(at + i) & 0x3F);
   }
   return {code_point, true, rule.length};
+}
+
+std::u32string decode_all(std::string_view bytes, Surrogates surrogates) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    Decoded d = decode_at(bytes, at, surrogates);
+    out.push_back(d.code_point);
+    at += d.length;
+  }
+  return out;
 }
 
 }  // namespace
@@ -87,14 +103,11 @@ std::string lossy_utf8(std::string_view bytes) {
 }
 
 std::u32string decode_utf8(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    Decoded d = decode_at(bytes, at);
-    out.push_back(d.code_point);
-    at += d.length;
-  }
-  return out;
+  return decode_all(bytes, Surrogates::Invalid);
+}
+
+std::u32string decode_utf8_with_surrogates(std::string_view bytes) {
+  return decode_all(bytes, Surrogates::Kept);
 }
 
 void append_utf8(std::string& out, char32_t code_point) {

@@ -10,12 +10,33 @@
 namespace velmora {
 namespace {
 
+// The header's fields in the order of the layout, each at its offset; the
+// bytes between them stay zero. Those that a group file shares are in the
+// header file.
+constexpr std::size_t kSignatureOffset = 0;           // 8 bytes: the model's signature
+constexpr std::size_t kFormatOffset = 8;              // 01 00
+constexpr std::size_t kFolderOffset = FOLDER_OFFSET;  // 8 bytes: the folder's name field
+// 18: a comment of 40 bytes, left empty.
+constexpr std::size_t kEntryCountOffset = ENTRY_COUNT_OFFSET;  // LE16: one variable
+// The one entry: where the data section starts (LE32), the name field, the type.
+constexpr std::size_t kDataPointerOffset = ENTRY_OFFSET;
 constexpr std::size_t kVariableNameOffset = ENTRY_OFFSET + 4;
+constexpr std::size_t kTypeIdOffset = 72;    // then an attribute and two reserved bytes, zero
+constexpr std::size_t kFileSizeOffset = 76;  // LE32: the whole file, checksum included
+constexpr std::size_t kMarkerOffset = 80;    // A5 5A
+constexpr std::size_t kDataSectionOffset = VARIABLE_OFFSET - 4;  // opens with four zero bytes
+// BE16: the variable's bytes after this field.
 constexpr std::size_t kVariableSizeOffset = VARIABLE_OFFSET;
+constexpr std::size_t kContentPrefixOffset = 88;
+constexpr std::array<std::uint8_t, 3> kContentPrefix = {0x01, 0x00, 0x00};
+static_assert(kContentPrefixOffset + kContentPrefix.size() == HEADER_SIZE);
+
+// The type id of variables of a user-defined kind, named by the trailer's "ch8".
+constexpr std::uint8_t kUserDefinedType = 0x1C;
 // Bytes of the file that are not the stream: header, trailer and checksum.
 constexpr std::size_t kFixedBytes = HEADER_SIZE + VARIABLE_TRAILER.size() + 2;
 // Variable bytes after the size field that are not the stream: prefix and trailer.
-constexpr std::size_t kVariableOverhead = 3 + VARIABLE_TRAILER.size();
+constexpr std::size_t kVariableOverhead = kContentPrefix.size() + VARIABLE_TRAILER.size();
 
 void put_le16(std::uint8_t* at, std::uint32_t value) {
   at[0] = static_cast<std::uint8_t>(value);
@@ -27,10 +48,17 @@ void put_le32(std::uint8_t* at, std::uint32_t value) {
   put_le16(at + 2, value >> 16);
 }
 
-void put_name_field(std::uint8_t* at, std::string_view text) {
-  NameField field = name_field(text);
-  std::copy(field.begin(), field.end(), at);
+// The variable size is the one big-endian field of the format.
+void put_be16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 8);
+  at[1] = static_cast<std::uint8_t>(value);
 }
+
+void put_bytes(std::uint8_t* at, std::span<const std::uint8_t> bytes) {
+  std::copy(bytes.begin(), bytes.end(), at);
+}
+
+void put_name_field(std::uint8_t* at, std::string_view text) { put_bytes(at, name_field(text)); }
 
 std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
   return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0});
@@ -52,21 +80,19 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
   VariableFile file;
   std::uint8_t* h = file.header.data();
   std::string_view signature = model_signature(calc);
-  std::copy(signature.begin(), signature.end(), h);
-  h[8] = 0x01;
-  put_name_field(h + FOLDER_OFFSET, folder);
-  put_le16(h + ENTRY_COUNT_OFFSET, 1);
-  put_le32(h + ENTRY_OFFSET, 82);  // offset of the data section
+  std::copy(signature.begin(), signature.end(), h + kSignatureOffset);
+  h[kFormatOffset] = 0x01;
+  put_name_field(h + kFolderOffset, folder);
+  put_le16(h + kEntryCountOffset, 1);
+  put_le32(h + kDataPointerOffset, kDataSectionOffset);
   put_name_field(h + kVariableNameOffset, variable_name);
-  h[72] = 0x1C;  // type id: user-defined kind, named by the trailer's "ch8"
-  put_le32(h + 76, static_cast<std::uint32_t>(data.size() + kFixedBytes));
-  h[80] = 0xA5;
-  h[81] = 0x5A;
-  // The variable size is the one big-endian field of the format.
-  std::uint32_t variable_size = static_cast<std::uint32_t>(data.size() + kVariableOverhead);
-  h[kVariableSizeOffset] = static_cast<std::uint8_t>(variable_size >> 8);
-  h[kVariableSizeOffset + 1] = static_cast<std::uint8_t>(variable_size);
-  h[88] = 0x01;
+  h[kTypeIdOffset] = kUserDefinedType;
+  put_le32(h + kFileSizeOffset, static_cast<std::uint32_t>(data.size() + kFixedBytes));
+  h[kMarkerOffset] = 0xA5;
+  h[kMarkerOffset + 1] = 0x5A;
+  put_be16(h + kVariableSizeOffset, static_cast<std::uint32_t>(data.size() + kVariableOverhead));
+  put_bytes(h + kContentPrefixOffset, kContentPrefix);
+  // The sum runs from the variable size field to the end of the trailer.
   std::uint32_t sum = byte_sum(std::span(file.header).subspan(kVariableSizeOffset)) +
                       byte_sum(data) + byte_sum(VARIABLE_TRAILER);
   file.checksum = static_cast<std::uint16_t>(sum);

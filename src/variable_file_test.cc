@@ -74,9 +74,9 @@ TEST(AssembleVariableFile, LargestStreamKeepsSizesAndWrapsChecksum) {
 
 struct WriteCase {
   const char* name;
-  std::vector<WriteStep> script;
+  std::vector<WriteStep> script = {};  // the first requests; later ones are taken whole
   bool ok;
-  std::size_t bytes_left;  // of the 103-byte worked example
+  std::size_t bytes_left;  // of the 103-byte worked example, in the file afterwards
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
@@ -102,15 +102,22 @@ using S = WriteStep;
 const IoError kInterrupted = IoError::from_kind(IoErrorKind::Interrupted);
 const IoError kStorageFull = IoError::from_kind(IoErrorKind::StorageFull);
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, WriteVariableFileTest,
-    testing::Values(WriteCase{"clean", {}, true, 103},
-                    WriteCase{"partial", {{10}, {1}, {50}, {1}}, true, 103},
-                    WriteCase{
-                        "interrupted", {{0, kInterrupted}, {5}, {0, kInterrupted}}, true, 103},
-                    WriteCase{"fails_in_trailer", {{}, {}, {0, kStorageFull}}, false, 95},
-                    WriteCase{"zero_in_header", {{40}, {0}}, false, 40}),
-    [](const auto& info) { return info.param.name; });
+const WriteCase kScriptsCases[] = {
+    {.name = "clean", .ok = true, .bytes_left = 103},
+    {.name = "partial", .script = {{10}, {1}, {50}, {1}}, .ok = true, .bytes_left = 103},
+    {.name = "interrupted",
+     .script = {{0, kInterrupted}, {5}, {0, kInterrupted}},
+     .ok = true,
+     .bytes_left = 103},
+    {.name = "fails_in_trailer",
+     .script = {{}, {}, {0, kStorageFull}},
+     .ok = false,
+     .bytes_left = 95},
+    {.name = "zero_in_header", .script = {{40}, {0}}, .ok = false, .bytes_left = 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WriteVariableFileTest, testing::ValuesIn(kScriptsCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(WriteVariableFile, ZeroBytesAcceptedIsWriteZero) {
   MemoryFileSystem fs;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
+
 namespace velmora::cli {
 namespace {
 
@@ -36,13 +38,14 @@ std::string describe(const Args& args) {
   return out;
 }
 
+// The Options expected; a row leaves out what is as without its option.
 struct OptionsCase {
   Args args;
   std::string file;
   Calculator calc;
-  std::optional<std::string> var_name;
-  std::string folder;
-  std::optional<std::string> output;
+  std::optional<std::string> var_name = std::nullopt;
+  std::string folder = "main";
+  std::optional<std::string> output = std::nullopt;
 };
 
 void PrintTo(const OptionsCase& c, std::ostream* os) { *os << describe(c.args); }
@@ -61,53 +64,53 @@ TEST_P(ArgsWellFormedTest, YieldsOptions) {
   EXPECT_EQ(o.output, c.output);
 }
 
-const std::nullopt_t none = std::nullopt;
+using C = Calculator;
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ArgsWellFormedTest,
-    testing::Values(
-        OptionsCase{{"-c", "ti89", "rom.ch8"}, "rom.ch8", Calculator::Ti89, none, "main", none},
-        OptionsCase{{"--calc=ti92p", "r"}, "r", Calculator::Ti92p, none, "main", none},
-        OptionsCase{{"r", "--calc", "v200"}, "r", Calculator::V200, none, "main", none},
-        OptionsCase{{"-cv200", "r"}, "r", Calculator::V200, none, "main", none},
-        OptionsCase{{"-c=ti92p", "r"}, "r", Calculator::Ti92p, none, "main", none},
-        OptionsCase{{"-o", "out", "-c", "ti89", "r", "-v", "name", "-f", "fld"},
-                    "r",
-                    Calculator::Ti89,
-                    "name",
-                    "fld",
-                    "out"},
-        OptionsCase{{"--var-name=a=b", "--folder", "x y", "--output=", "-c", "ti89", "r"},
-                    "r",
-                    Calculator::Ti89,
-                    "a=b",
-                    "x y",
-                    ""},
-        // A later occurrence replaces the earlier value, a missing one too.
-        OptionsCase{{"-c", "ti89", "-c", "v200", "--folder", "a", "--folder", "b", "r"},
-                    "r",
-                    Calculator::V200,
-                    none,
-                    "b",
-                    none},
-        OptionsCase{{"-c", "-c", "ti92p", "r"}, "r", Calculator::Ti92p, none, "main", none},
-        // Empty values are values.
-        OptionsCase{{"--folder=", "-v=", "-c", "ti89", ""}, "", Calculator::Ti89, "", "", none},
-        OptionsCase{
-            {"-c", "ti89", "--", "-odd.ch8"}, "-odd.ch8", Calculator::Ti89, none, "main", none},
-        OptionsCase{{"-c", "ti89", "--", "--"}, "--", Calculator::Ti89, none, "main", none},
-        OptionsCase{{"-c", "ti89", "-"}, "-", Calculator::Ti89, none, "main", none},
-        OptionsCase{{"-o", "-", "-c", "ti89", "r"}, "r", Calculator::Ti89, none, "main", "-"},
-        OptionsCase{{"-c", "ti89", "r\xc3\xb4m.ch8", "-v", "\xc3\xa9t\xc3\xa9"},
-                    "r\xc3\xb4m.ch8",
-                    Calculator::Ti89,
-                    "\xc3\xa9t\xc3\xa9",
-                    "main",
-                    none}));
+const OptionsCase kWellFormedCases[] = {
+    {.args = {"-c", "ti89", "rom.ch8"}, .file = "rom.ch8", .calc = C::Ti89},
+    {.args = {"--calc=ti92p", "r"}, .file = "r", .calc = C::Ti92p},
+    {.args = {"r", "--calc", "v200"}, .file = "r", .calc = C::V200},
+    {.args = {"-cv200", "r"}, .file = "r", .calc = C::V200},
+    {.args = {"-c=ti92p", "r"}, .file = "r", .calc = C::Ti92p},
+    {.args = {"-o", "out", "-c", "ti89", "r", "-v", "name", "-f", "fld"},
+     .file = "r",
+     .calc = C::Ti89,
+     .var_name = "name",
+     .folder = "fld",
+     .output = "out"},
+    {.args = {"--var-name=a=b", "--folder", "x y", "--output=", "-c", "ti89", "r"},
+     .file = "r",
+     .calc = C::Ti89,
+     .var_name = "a=b",
+     .folder = "x y",
+     .output = ""},
+    // A later occurrence replaces the earlier value, a missing one too.
+    {.args = {"-c", "ti89", "-c", "v200", "--folder", "a", "--folder", "b", "r"},
+     .file = "r",
+     .calc = C::V200,
+     .folder = "b"},
+    {.args = {"-c", "-c", "ti92p", "r"}, .file = "r", .calc = C::Ti92p},
+    // Empty values are values.
+    {.args = {"--folder=", "-v=", "-c", "ti89", ""},
+     .file = "",
+     .calc = C::Ti89,
+     .var_name = "",
+     .folder = ""},
+    {.args = {"-c", "ti89", "--", "-odd.ch8"}, .file = "-odd.ch8", .calc = C::Ti89},
+    {.args = {"-c", "ti89", "--", "--"}, .file = "--", .calc = C::Ti89},
+    {.args = {"-c", "ti89", "-"}, .file = "-", .calc = C::Ti89},
+    {.args = {"-o", "-", "-c", "ti89", "r"}, .file = "r", .calc = C::Ti89, .output = "-"},
+    {.args = {"-c", "ti89", "r\xc3\xb4m.ch8", "-v", "\xc3\xa9t\xc3\xa9"},
+     .file = "r\xc3\xb4m.ch8",
+     .calc = C::Ti89,
+     .var_name = "\xc3\xa9t\xc3\xa9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, ArgsWellFormedTest, testing::ValuesIn(kWellFormedCases));
 
 struct FlagCase {
   Args args;
-  bool help;
+  bool help;  // else version
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << describe(c.args); }
@@ -123,25 +126,35 @@ TEST_P(ArgsFlagTest, EndsTheWalkAtOnce) {
     EXPECT_TRUE(std::holds_alternative<VersionRequest>(outcome)) << describe(c.args);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, ArgsFlagTest,
-    testing::Values(FlagCase{{"-h"}, true}, FlagCase{{"--help"}, true}, FlagCase{{"-V"}, false},
-                    FlagCase{{"--version"}, false}, FlagCase{{"-h=x"}, true},
-                    FlagCase{{"-V=x"}, false}, FlagCase{{"-hc"}, true},
-                    // An option without a value has nothing to convert.
-                    FlagCase{{"-c", "-h"}, true},
-                    // Later arguments are never looked at.
-                    FlagCase{{"-c", "ti89", "-V", "--bogus", "a", "b", "\xff"}, false},
-                    FlagCase{{"a.ch8", "--help", "b.ch8", "-c", "bad"}, true}));
+const FlagCase kFlagCases[] = {
+    {.args = {"-h"}, .help = true},
+    {.args = {"--help"}, .help = true},
+    {.args = {"-V"}, .help = false},
+    {.args = {"--version"}, .help = false},
+    {.args = {"-h=x"}, .help = true},
+    {.args = {"-V=x"}, .help = false},
+    {.args = {"-hc"}, .help = true},
+    // An option without a value has nothing to convert.
+    {.args = {"-c", "-h"}, .help = true},
+    // Later arguments are never looked at.
+    {.args = {"-c", "ti89", "-V", "--bogus", "a", "b", "\xff"}, .help = false},
+    {.args = {"a.ch8", "--help", "b.ch8", "-c", "bad"}, .help = true},
+};
 
+INSTANTIATE_TEST_SUITE_P(Flags, ArgsFlagTest, testing::ValuesIn(kFlagCases));
+
+const std::vector<std::string> kCalcValues(testing_support::CALC_VALUES.begin(),
+                                           testing_support::CALC_VALUES.end());
+
+// The UsageError expected; a row leaves out the fields that stay empty.
 struct ErrorCase {
   Args args;
   UsageErrorKind kind;
-  std::string argument;
+  std::string argument = "";
   std::string value = "";
   std::optional<std::string> suggestion = std::nullopt;
   std::vector<std::string> missing = {};
-  bool possible_values = false;
+  bool lists_calculators = false;  // the possible values are the calculators'
   std::optional<std::string> usage = std::nullopt;
 };
 
@@ -159,8 +172,7 @@ TEST_P(ArgsMalformedTest, ReportsTheFirstProblem) {
   EXPECT_EQ(e.value, c.value);
   EXPECT_EQ(e.suggestion, c.suggestion);
   EXPECT_EQ(e.missing, c.missing);
-  const std::vector<std::string> calcs = {"ti89", "ti92p", "v200"};
-  EXPECT_EQ(e.possible_values, c.possible_values ? calcs : std::vector<std::string>{});
+  EXPECT_EQ(e.possible_values, c.lists_calculators ? kCalcValues : std::vector<std::string>{});
   EXPECT_EQ(e.usage, c.usage);
 }
 
@@ -170,153 +182,140 @@ const std::string kCalcFile = "USAGE:\n    velmora --calc <CALC> <FILE>";
 const std::string kWithOutput = "USAGE:\n    velmora --calc <CALC> --output <OUTPUT> <FILE>";
 const std::string kCalc = "--calc <CALC>";
 
-INSTANTIATE_TEST_SUITE_P(
-    Required, ArgsMalformedTest,
-    testing::Values(
-        ErrorCase{{}, K::RequiredMissing, "", "", none, {kCalc, "<FILE>"}, false, kFull},
-        ErrorCase{{"rom.ch8"}, K::RequiredMissing, "", "", none, {kCalc}, false, kCalcFile},
-        ErrorCase{{"-v", "x"},
-                  K::RequiredMissing,
-                  "",
-                  "",
-                  none,
-                  {kCalc, "<FILE>"},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --var-name <VAR_NAME> <FILE>"},
-        // The repeated -o is taken out by moving the last entry (folder)
-        // into its place, then joins the end.
-        ErrorCase{{"-o", "a", "-v", "b", "-f", "c", "-o", "d"},
-                  K::RequiredMissing,
-                  "",
-                  "",
-                  none,
-                  {kCalc, "<FILE>"},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --folder <FOLDER> --var-name <VAR_NAME> "
-                  "--output <OUTPUT> <FILE>"},
-        // An option given without a value is present.
-        ErrorCase{{"-c", "-f", "x"},
-                  K::RequiredMissing,
-                  "",
-                  "",
-                  none,
-                  {"<FILE>"},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --folder <FOLDER> <FILE>"},
-        ErrorCase{{"--", "-h"}, K::RequiredMissing, "", "", none, {kCalc}, false, kCalcFile}));
+const ErrorCase kRequiredMissingCases[] = {
+    {.args = {}, .kind = K::RequiredMissing, .missing = {kCalc, "<FILE>"}, .usage = kFull},
+    {.args = {"rom.ch8"}, .kind = K::RequiredMissing, .missing = {kCalc}, .usage = kCalcFile},
+    {.args = {"-v", "x"},
+     .kind = K::RequiredMissing,
+     .missing = {kCalc, "<FILE>"},
+     .usage = "USAGE:\n    velmora --calc <CALC> --var-name <VAR_NAME> <FILE>"},
+    // The repeated -o is taken out by moving the last entry (folder)
+    // into its place, then joins the end.
+    {.args = {"-o", "a", "-v", "b", "-f", "c", "-o", "d"},
+     .kind = K::RequiredMissing,
+     .missing = {kCalc, "<FILE>"},
+     .usage = "USAGE:\n    velmora --calc <CALC> --folder <FOLDER> --var-name <VAR_NAME> "
+              "--output <OUTPUT> <FILE>"},
+    // An option given without a value is present.
+    {.args = {"-c", "-f", "x"},
+     .kind = K::RequiredMissing,
+     .missing = {"<FILE>"},
+     .usage = "USAGE:\n    velmora --calc <CALC> --folder <FOLDER> <FILE>"},
+    {.args = {"--", "-h"}, .kind = K::RequiredMissing, .missing = {kCalc}, .usage = kCalcFile},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ArgsMalformedTest,
-    testing::Values(
-        ErrorCase{{"-c", "ti92", "rom.ch8"}, K::ValueNotPossible, kCalc, "ti92", "ti92p", {}, true},
-        ErrorCase{{"-c", "ti", "rom.ch8"}, K::ValueNotPossible, kCalc, "ti", "ti89", {}, true},
-        ErrorCase{{"-c", "TI89", "rom.ch8"}, K::ValueNotPossible, kCalc, "TI89", none, {}, true},
-        ErrorCase{{"--calc=", "rom.ch8"}, K::ValueNotPossible, kCalc, "", none, {}, true},
-        ErrorCase{{"-ch"}, K::ValueNotPossible, kCalc, "h", none, {}, true},
-        // Converted when the next option begins, before anything after it.
-        ErrorCase{{"-c", "nonsense", "-f", "x", "rom.ch8"},
-                  K::ValueNotPossible,
-                  kCalc,
-                  "nonsense",
-                  none,
-                  {},
-                  true},
-        ErrorCase{{"-c", "nonsense", "-h"}, K::ValueNotPossible, kCalc, "nonsense", none, {}, true},
-        ErrorCase{{"-c", "nonsense", "-c", "ti89", "rom.ch8"},
-                  K::ValueNotPossible,
-                  kCalc,
-                  "nonsense",
-                  none,
-                  {},
-                  true},
-        ErrorCase{{"-c", "nonsense", "rom.ch8"},
-                  K::ValueNotPossible,
-                  kCalc,
-                  "nonsense",
-                  none,
-                  {},
-                  true}));
+INSTANTIATE_TEST_SUITE_P(Required, ArgsMalformedTest, testing::ValuesIn(kRequiredMissingCases));
 
-INSTANTIATE_TEST_SUITE_P(
-    Unexpected, ArgsMalformedTest,
-    testing::Values(
-        ErrorCase{{"--outpt", "x", "-c", "ti89", "rom.ch8"},
-                  K::UnexpectedArgument,
-                  "--outpt",
-                  "",
-                  "output",
-                  {},
-                  false,
-                  kWithOutput},
-        ErrorCase{{"--hlep"},
-                  K::UnexpectedArgument,
-                  "--hlep",
-                  "",
-                  "help",
-                  {},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --help <FILE>"},
-        ErrorCase{{"--colour"}, K::UnexpectedArgument, "--colour", "", none, {}, false, kFull},
-        ErrorCase{{"--bogus=1"}, K::UnexpectedArgument, "--bogus", "", none, {}, false, kFull},
-        ErrorCase{{"--=x"}, K::UnexpectedArgument, "--", "", none, {}, false, kFull},
-        // The waiting collection is closed, its failure not reported, and
-        // the option is then among the given arguments.
-        ErrorCase{{"-c", "nonsense", "--bogus"},
-                  K::UnexpectedArgument,
-                  "--bogus",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kCalcFile},
-        ErrorCase{{"--calc=bad", "--bogus"},
-                  K::UnexpectedArgument,
-                  "--bogus",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kCalcFile},
-        ErrorCase{{"rom.ch8", "--bogus"},
-                  K::UnexpectedArgument,
-                  "--bogus",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kCalcFile},
-        ErrorCase{{"-o", "o", "-c", "bad", "--outptu"},
-                  K::UnexpectedArgument,
-                  "--outptu",
-                  "",
-                  "output",
-                  {},
-                  false,
-                  kWithOutput},
-        ErrorCase{{"-o", "o", "-x"}, K::UnexpectedArgument, "-x", "", none, {}, false, kFull},
-        ErrorCase{{"-xc"}, K::UnexpectedArgument, "-x", "", none, {}, false, kFull},
-        ErrorCase{{"-\xc3\xa9"}, K::UnexpectedArgument, "-\xc3\xa9", "", none, {}, false, kFull},
-        ErrorCase{{"-=x"}, K::UnexpectedArgument, "-=", "", none, {}, false, kFull},
-        ErrorCase{{"a.ch8", "b.ch8"}, K::UnexpectedArgument, "b.ch8", "", none, {}, false, kFull},
-        ErrorCase{{"a.ch8", "--", "-b"}, K::UnexpectedArgument, "-b", "", none, {}, false, kFull},
-        ErrorCase{{"a.ch8", "-"}, K::UnexpectedArgument, "-", "", none, {}, false, kFull},
-        // After "--" a value goes to the ROM path, never to a waiting option.
-        ErrorCase{{"rom.ch8", "-c", "--", "ti89"},
-                  K::UnexpectedArgument,
-                  "ti89",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{{"-c", "ti89", "a", "b", "-c", "bad", "\xff"},
-                  K::UnexpectedArgument,
-                  "b",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull}));
+const ErrorCase kNotPossibleCases[] = {
+    {.args = {"-c", "ti92", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "ti92",
+     .suggestion = "ti92p",
+     .lists_calculators = true},
+    {.args = {"-c", "ti", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "ti",
+     .suggestion = "ti89",
+     .lists_calculators = true},
+    {.args = {"-c", "TI89", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "TI89",
+     .lists_calculators = true},
+    {.args = {"--calc=", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .lists_calculators = true},
+    {.args = {"-ch"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "h",
+     .lists_calculators = true},
+    // Converted when the next option begins, before anything after it.
+    {.args = {"-c", "nonsense", "-f", "x", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "nonsense",
+     .lists_calculators = true},
+    {.args = {"-c", "nonsense", "-h"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "nonsense",
+     .lists_calculators = true},
+    {.args = {"-c", "nonsense", "-c", "ti89", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "nonsense",
+     .lists_calculators = true},
+    {.args = {"-c", "nonsense", "rom.ch8"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "nonsense",
+     .lists_calculators = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ArgsMalformedTest, testing::ValuesIn(kNotPossibleCases));
+
+const ErrorCase kUnexpectedCases[] = {
+    {.args = {"--outpt", "x", "-c", "ti89", "rom.ch8"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--outpt",
+     .suggestion = "output",
+     .usage = kWithOutput},
+    {.args = {"--hlep"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--hlep",
+     .suggestion = "help",
+     .usage = "USAGE:\n    velmora --calc <CALC> --help <FILE>"},
+    {.args = {"--colour"}, .kind = K::UnexpectedArgument, .argument = "--colour", .usage = kFull},
+    {.args = {"--bogus=1"}, .kind = K::UnexpectedArgument, .argument = "--bogus", .usage = kFull},
+    {.args = {"--=x"}, .kind = K::UnexpectedArgument, .argument = "--", .usage = kFull},
+    // The waiting collection is closed, its failure not reported, and
+    // the option is then among the given arguments.
+    {.args = {"-c", "nonsense", "--bogus"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--bogus",
+     .usage = kCalcFile},
+    {.args = {"--calc=bad", "--bogus"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--bogus",
+     .usage = kCalcFile},
+    {.args = {"rom.ch8", "--bogus"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--bogus",
+     .usage = kCalcFile},
+    {.args = {"-o", "o", "-c", "bad", "--outptu"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--outptu",
+     .suggestion = "output",
+     .usage = kWithOutput},
+    {.args = {"-o", "o", "-x"}, .kind = K::UnexpectedArgument, .argument = "-x", .usage = kFull},
+    {.args = {"-xc"}, .kind = K::UnexpectedArgument, .argument = "-x", .usage = kFull},
+    {.args = {"-\xc3\xa9"}, .kind = K::UnexpectedArgument, .argument = "-\xc3\xa9", .usage = kFull},
+    {.args = {"-=x"}, .kind = K::UnexpectedArgument, .argument = "-=", .usage = kFull},
+    {.args = {"a.ch8", "b.ch8"},
+     .kind = K::UnexpectedArgument,
+     .argument = "b.ch8",
+     .usage = kFull},
+    {.args = {"a.ch8", "--", "-b"},
+     .kind = K::UnexpectedArgument,
+     .argument = "-b",
+     .usage = kFull},
+    {.args = {"a.ch8", "-"}, .kind = K::UnexpectedArgument, .argument = "-", .usage = kFull},
+    // After "--" a value goes to the ROM path, never to a waiting option.
+    {.args = {"rom.ch8", "-c", "--", "ti89"},
+     .kind = K::UnexpectedArgument,
+     .argument = "ti89",
+     .usage = kFull},
+    {.args = {"-c", "ti89", "a", "b", "-c", "bad", "\xff"},
+     .kind = K::UnexpectedArgument,
+     .argument = "b",
+     .usage = kFull},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unexpected, ArgsMalformedTest, testing::ValuesIn(kUnexpectedCases));
 
 // Only the options' letters are claimed: the positional FILE has none, so
 // "-" and any other byte, a control byte included, is an unknown option.
@@ -335,144 +334,122 @@ TEST(ArgsShortLetters, EveryUnclaimedByteIsAnUnknownOption) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Missing, ArgsMalformedTest,
-    testing::Values(
-        ErrorCase{{"rom.ch8", "-c"}, K::ValueMissing, kCalc, "", none, {}, true},
-        // A trailing option waiting for its value wins over missing ones.
-        ErrorCase{{"-c"}, K::ValueMissing, kCalc, "", none, {}, true},
-        ErrorCase{{"-c", "--"}, K::ValueMissing, kCalc, "", none, {}, true},
-        ErrorCase{{"-f", "--"}, K::ValueMissing, "--folder <FOLDER>"},
-        ErrorCase{{"rom.ch8", "-f"}, K::ValueMissing, "--folder <FOLDER>"},
-        ErrorCase{{"-c", "ti89", "-c"}, K::ValueMissing, kCalc, "", none, {}, true},
-        ErrorCase{{"-c", "-f", "x", "rom.ch8"}, K::ValueMissing, kCalc, "", none, {}, true},
-        ErrorCase{{"-c", "--", "rom.ch8"}, K::ValueMissing, kCalc, "", none, {}, true},
-        // A folder given without a value does not fall back to "main".
-        ErrorCase{{"-f", "-c", "ti89", "rom.ch8"}, K::ValueMissing, "--folder <FOLDER>"},
-        // The first in the given-arguments list: the repeated -o moved the
-        // folder entry to the front.
-        ErrorCase{{"-o", "-v", "-f", "-o", "y", "-c", "ti89", "rom.ch8"},
-                  K::ValueMissing,
-                  "--folder <FOLDER>"}));
+const ErrorCase kValueMissingCases[] = {
+    {.args = {"rom.ch8", "-c"},
+     .kind = K::ValueMissing,
+     .argument = kCalc,
+     .lists_calculators = true},
+    // A trailing option waiting for its value wins over missing ones.
+    {.args = {"-c"}, .kind = K::ValueMissing, .argument = kCalc, .lists_calculators = true},
+    {.args = {"-c", "--"}, .kind = K::ValueMissing, .argument = kCalc, .lists_calculators = true},
+    {.args = {"-f", "--"}, .kind = K::ValueMissing, .argument = "--folder <FOLDER>"},
+    {.args = {"rom.ch8", "-f"}, .kind = K::ValueMissing, .argument = "--folder <FOLDER>"},
+    {.args = {"-c", "ti89", "-c"},
+     .kind = K::ValueMissing,
+     .argument = kCalc,
+     .lists_calculators = true},
+    {.args = {"-c", "-f", "x", "rom.ch8"},
+     .kind = K::ValueMissing,
+     .argument = kCalc,
+     .lists_calculators = true},
+    {.args = {"-c", "--", "rom.ch8"},
+     .kind = K::ValueMissing,
+     .argument = kCalc,
+     .lists_calculators = true},
+    // A folder given without a value does not fall back to "main".
+    {.args = {"-f", "-c", "ti89", "rom.ch8"},
+     .kind = K::ValueMissing,
+     .argument = "--folder <FOLDER>"},
+    // The first in the given-arguments list: the repeated -o moved the
+    // folder entry to the front.
+    {.args = {"-o", "-v", "-f", "-o", "y", "-c", "ti89", "rom.ch8"},
+     .kind = K::ValueMissing,
+     .argument = "--folder <FOLDER>"},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    OnFlag, ArgsMalformedTest,
-    testing::Values(ErrorCase{{"--help="},
-                              K::ValueOnFlag,
-                              "--help",
-                              "",
-                              none,
-                              {},
-                              false,
-                              "velmora [OPTIONS] --calc <CALC> <FILE>"},
-                    ErrorCase{{"-c", "nonsense", "--help=x", "--bogus"},
-                              K::ValueOnFlag,
-                              "--help",
-                              "x",
-                              none,
-                              {},
-                              false,
-                              "velmora [OPTIONS] --calc <CALC> <FILE>"},
-                    // The list is read before the waiting collection of -c closes.
-                    ErrorCase{{"-o", "out", "-c", "ti89", "--version=1"},
-                              K::ValueOnFlag,
-                              "--version",
-                              "1",
-                              none,
-                              {},
-                              false,
-                              "velmora --calc <CALC> --output <OUTPUT> <FILE>"},
-                    ErrorCase{{"-o", "out", "--version=1"},
-                              K::ValueOnFlag,
-                              "--version",
-                              "1",
-                              none,
-                              {},
-                              false,
-                              "velmora [OPTIONS] --calc <CALC> <FILE>"},
-                    // file and calc are left out of the list.
-                    ErrorCase{{"rom.ch8", "-c", "ti89", "-f", "x", "--help=="},
-                              K::ValueOnFlag,
-                              "--help",
-                              "=",
-                              none,
-                              {},
-                              false,
-                              "velmora [OPTIONS] --calc <CALC> <FILE>"}));
+INSTANTIATE_TEST_SUITE_P(Missing, ArgsMalformedTest, testing::ValuesIn(kValueMissingCases));
+
+const ErrorCase kValueOnFlagCases[] = {
+    {.args = {"--help="},
+     .kind = K::ValueOnFlag,
+     .argument = "--help",
+     .usage = "velmora [OPTIONS] --calc <CALC> <FILE>"},
+    {.args = {"-c", "nonsense", "--help=x", "--bogus"},
+     .kind = K::ValueOnFlag,
+     .argument = "--help",
+     .value = "x",
+     .usage = "velmora [OPTIONS] --calc <CALC> <FILE>"},
+    // The list is read before the waiting collection of -c closes.
+    {.args = {"-o", "out", "-c", "ti89", "--version=1"},
+     .kind = K::ValueOnFlag,
+     .argument = "--version",
+     .value = "1",
+     .usage = "velmora --calc <CALC> --output <OUTPUT> <FILE>"},
+    {.args = {"-o", "out", "--version=1"},
+     .kind = K::ValueOnFlag,
+     .argument = "--version",
+     .value = "1",
+     .usage = "velmora [OPTIONS] --calc <CALC> <FILE>"},
+    // file and calc are left out of the list.
+    {.args = {"rom.ch8", "-c", "ti89", "-f", "x", "--help=="},
+     .kind = K::ValueOnFlag,
+     .argument = "--help",
+     .value = "=",
+     .usage = "velmora [OPTIONS] --calc <CALC> <FILE>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OnFlag, ArgsMalformedTest, testing::ValuesIn(kValueOnFlagCases));
 
 // Invalid UTF-8: reported by the argument that carries it, shown with U+FFFD.
-INSTANTIATE_TEST_SUITE_P(
-    NotUnicode, ArgsMalformedTest,
-    testing::Values(
-        ErrorCase{{"-c", "ti89", "r\xff.ch8"},
-                  K::ArgumentNotUnicode,
-                  "<FILE>",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{{"-c", "ti89", "r", "-v", "\xff"},
-                  K::ArgumentNotUnicode,
-                  "--var-name <VAR_NAME>",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{{"--folder=\xff", "-c", "ti89", "r"},
-                  K::ArgumentNotUnicode,
-                  "--folder <FOLDER>",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{{"-c", "ti89", "r", "-o\xff"},
-                  K::ArgumentNotUnicode,
-                  "--output <OUTPUT>",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{
-            {"-c", "t\xff", "r"}, K::ValueNotPossible, kCalc, "t\xef\xbf\xbd", none, {}, true},
-        ErrorCase{{"r", "\xff"}, K::UnexpectedArgument, "\xef\xbf\xbd", "", none, {}, false, kFull},
-        ErrorCase{{"-\xff"
-                   "c"},
-                  K::UnexpectedArgument,
-                  "-\xef\xbf\xbd",
-                  "",
-                  none,
-                  {},
-                  false,
-                  kFull},
-        ErrorCase{{"--hl\xffp"},
-                  K::UnexpectedArgument,
-                  "--hl\xef\xbf\xbdp",
-                  "",
-                  "help",
-                  {},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --help <FILE>"},
-        ErrorCase{{"--help=\xff"},
-                  K::ValueOnFlag,
-                  "--help",
-                  "\xef\xbf\xbd",
-                  none,
-                  {},
-                  false,
-                  "velmora [OPTIONS] --calc <CALC> <FILE>"},
-        // A failed conversion is not what an unknown option reports.
-        ErrorCase{{"-v", "\xff", "--bogus"},
-                  K::UnexpectedArgument,
-                  "--bogus",
-                  "",
-                  none,
-                  {},
-                  false,
-                  "USAGE:\n    velmora --calc <CALC> --var-name <VAR_NAME> <FILE>"}));
+const ErrorCase kNotUnicodeCases[] = {
+    {.args = {"-c", "ti89", "r\xff.ch8"},
+     .kind = K::ArgumentNotUnicode,
+     .argument = "<FILE>",
+     .usage = kFull},
+    {.args = {"-c", "ti89", "r", "-v", "\xff"},
+     .kind = K::ArgumentNotUnicode,
+     .argument = "--var-name <VAR_NAME>",
+     .usage = kFull},
+    {.args = {"--folder=\xff", "-c", "ti89", "r"},
+     .kind = K::ArgumentNotUnicode,
+     .argument = "--folder <FOLDER>",
+     .usage = kFull},
+    {.args = {"-c", "ti89", "r", "-o\xff"},
+     .kind = K::ArgumentNotUnicode,
+     .argument = "--output <OUTPUT>",
+     .usage = kFull},
+    {.args = {"-c", "t\xff", "r"},
+     .kind = K::ValueNotPossible,
+     .argument = kCalc,
+     .value = "t\xef\xbf\xbd",
+     .lists_calculators = true},
+    {.args = {"r", "\xff"},
+     .kind = K::UnexpectedArgument,
+     .argument = "\xef\xbf\xbd",
+     .usage = kFull},
+    {.args = {"-\xff"
+              "c"},
+     .kind = K::UnexpectedArgument,
+     .argument = "-\xef\xbf\xbd",
+     .usage = kFull},
+    {.args = {"--hl\xffp"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--hl\xef\xbf\xbdp",
+     .suggestion = "help",
+     .usage = "USAGE:\n    velmora --calc <CALC> --help <FILE>"},
+    {.args = {"--help=\xff"},
+     .kind = K::ValueOnFlag,
+     .argument = "--help",
+     .value = "\xef\xbf\xbd",
+     .usage = "velmora [OPTIONS] --calc <CALC> <FILE>"},
+    // A failed conversion is not what an unknown option reports.
+    {.args = {"-v", "\xff", "--bogus"},
+     .kind = K::UnexpectedArgument,
+     .argument = "--bogus",
+     .usage = "USAGE:\n    velmora --calc <CALC> --var-name <VAR_NAME> <FILE>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NotUnicode, ArgsMalformedTest, testing::ValuesIn(kNotUnicodeCases));
 
 }  // namespace
 }  // namespace velmora::cli

@@ -5,10 +5,12 @@
 #include <array>
 #include <string_view>
 
+#include "fixtures.h"
+
 namespace velmora::cli {
 namespace {
 
-constexpr std::array<std::string_view, 3> kCalcs = {"ti89", "ti92p", "v200"};
+using testing_support::CALC_VALUES;
 constexpr std::array<std::string_view, 6> kLongNames = {"help",     "version", "calc",
                                                         "var-name", "folder",  "output"};
 
@@ -60,10 +62,10 @@ TEST(SimilarityTest, CountsCharactersNotBytes) {
 }
 
 TEST(SuggestTest, ProposesTheBestAboveTheThreshold) {
-  EXPECT_EQ(suggest("ti92", kCalcs), "ti92p");
-  EXPECT_EQ(suggest("ti", kCalcs), "ti89");
-  EXPECT_EQ(suggest("TI89", kCalcs), std::nullopt);
-  EXPECT_EQ(suggest("", kCalcs), std::nullopt);
+  EXPECT_EQ(suggest("ti92", CALC_VALUES), "ti92p");
+  EXPECT_EQ(suggest("ti", CALC_VALUES), "ti89");
+  EXPECT_EQ(suggest("TI89", CALC_VALUES), std::nullopt);
+  EXPECT_EQ(suggest("", CALC_VALUES), std::nullopt);
   EXPECT_EQ(suggest("outpt", kLongNames), "output");
   EXPECT_EQ(suggest("hlep", kLongNames), "help");
   EXPECT_EQ(suggest("var", kLongNames), std::nullopt);

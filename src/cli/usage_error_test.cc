@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "fixtures.h"
+
 namespace velmora::cli {
 namespace {
 
@@ -38,7 +40,8 @@ const std::string kStart = "[e:error:]| |";
 const std::string kEnd = "|\n\nFor more information try |[g:--help]|\n";
 const std::string kPossible = "|\n\t[possible values: |[g:ti89]|, |[g:ti92p]|, |[g:v200]|]";
 const std::string kUsage = "USAGE:\n    velmora [OPTIONS] --calc <CALC> <FILE>";
-const std::vector<std::string> kCalcs = {"ti89", "ti92p", "v200"};
+const std::vector<std::string> kCalcs(testing_support::CALC_VALUES.begin(),
+                                      testing_support::CALC_VALUES.end());
 
 struct RenderCase {
   const char* name;

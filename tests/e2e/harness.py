@@ -19,8 +19,8 @@ WINDOWS = BIN.lower().endswith(".exe")
 PROGRAM = "velmora.exe" if WINDOWS else "velmora"
 # Reads a link file back with libtifiles (tests/tifiles_reader.cc); may be absent.
 TIFILES_READER = os.environ.get("VELMORA_TIFILES_READER", "")
-# Real CHIP-8 programs beside the project, when that folder exists.
-SHARED_ROMS = Path(os.environ.get("VELMORA_SHARED_ROMS", "/nonexistent"))
+# Real CHIP-8 programs (the folder VELMORA_ROMS_DIR names), when that folder exists.
+SHARED_ROMS = Path(os.environ.get("VELMORA_ROMS_DIR", "/nonexistent"))
 PROJECT_DIR = Path(__file__).resolve().parents[2]
 
 
@@ -34,6 +34,10 @@ class Outcome:
 def os_error_line(code, kind, message):
     """The failure line that an operating-system error gives."""
     return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'.encode()
+
+
+# The failure line for a ROM of more than 4096 bytes.
+INVALID_DATA = b"Error: Kind(InvalidData)\n"
 
 
 def command(args):

@@ -9,12 +9,11 @@ import threading
 import unittest
 
 import harness
-from harness import TempDirTestCase, WINDOWS
+from harness import INVALID_DATA, TempDirTestCase, WINDOWS
 
 
 os_error = harness.os_error_line
 
-INVALID_DATA = b"Error: Kind(InvalidData)\n"
 IS_A_DIRECTORY = os_error(21, "IsADirectory", "Is a directory")
 NAME_TOO_LONG = os_error(36, "InvalidFilename", "File name too long")
 NOT_FOUND = os_error(2, "NotFound", "No such file or directory")

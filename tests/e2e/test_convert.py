@@ -10,7 +10,7 @@ import unittest
 from pathlib import Path
 
 import harness
-from harness import TempDirTestCase, WINDOWS
+from harness import INVALID_DATA, TempDirTestCase, WINDOWS
 
 
 def decode_stream(stream):
@@ -44,7 +44,6 @@ def os_error(posix, windows):
 NOT_FOUND = os_error((2, "NotFound", "No such file or directory"), (2, "NotFound", "File not found."))
 PATH_NOT_FOUND = os_error((2, "NotFound", "No such file or directory"),
                           (3, "NotFound", "Path not found."))
-INVALID_DATA = b"Error: Kind(InvalidData)\n"
 
 # The six bytes "aaaaaa" as variable "game" in folder "main" for the TI-89.
 GAME_89Y = bytes.fromhex(

@@ -7,7 +7,7 @@
 
 namespace velmora::testing_support {
 
-std::filesystem::path shared_roms_folder() { return VELMORA_SHARED_ROMS; }
+std::filesystem::path shared_roms_folder() { return VELMORA_ROMS_DIR; }
 
 std::vector<NamedRom> shared_roms() {
   std::vector<NamedRom> roms;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,13 @@ class GroupFileTifiles : public testing::TestWithParam<Calculator> {
   static void TearDownTestSuite() { tifiles_library_exit(); }
 
   void SetUp() override {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / "velmora-group-tests" / test->name();
-    fs::remove_all(dir_);
+    // A folder of its own, as other builds may run the same test at once.
+    root_ =
+        fs::temp_directory_path() / "velmora-group-tests" / std::to_string(std::random_device{}());
+    dir_ = root_ / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(root_); }
 
   // Converts every ROM as `velmora -c CALC -f FOLDER [-v NAME] FILE` would,
   // writes each single file and the group, and returns the single files' paths.
@@ -136,6 +138,7 @@ class GroupFileTifiles : public testing::TestWithParam<Calculator> {
     return path += calculator_model(GetParam()).group_extension;
   }
 
+  fs::path root_;
   fs::path dir_;
 };
 

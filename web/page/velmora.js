@@ -150,7 +150,6 @@
 
   // Fills in what a row shows of its conversion; its name field is left alone.
   function showRow(row, index, clashing) {
-    if (!row.line) return 0;
     URL.revokeObjectURL(row.url);
     row.url = url(row.result.bytes, "application/octet-stream");
     const link = document.createElement("a");
@@ -171,7 +170,6 @@
       return entry;
     }));
     row.warningList.hidden = warnings.length === 0;
-    return warnings.length;
   }
 
   function batchUrl(bytes, type) {
@@ -186,7 +184,14 @@
     batchUrls = [];
     const clashing = velmoraBatch.clashes(rows);
     let warnings = 0;
-    rows.forEach((row, i) => { warnings += showRow(row, i, clashing[i]); });
+    rows.forEach((row, i) => {
+      if (!row.line) return;
+      // Only the rows whose conversion or clashes changed are made again.
+      const shown = clashing[i].join(",");
+      if (row.shown !== shown) showRow(row, i, clashing[i]);
+      row.shown = shown;
+      warnings += row.warnings.length + (clashing[i].length > 0 ? 1 : 0);
+    });
     const done = rows.filter(velmoraBatch.converted);
     const refused = rows.length - done.length;
     const summary = { converted: t.text("summaryConverted", { count: done.length }) };
@@ -254,7 +259,7 @@
   function rename(index, name) {
     const row = velmoraBatch.convertRow(converter, rows[index].source, settings(), name);
     Object.assign(rows[index], { varName: name, result: row.result, downloadName: row.downloadName,
-                                 warnings: row.warnings });
+                                 warnings: row.warnings, shown: null });
     showBatch();
   }
 

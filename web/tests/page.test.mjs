@@ -201,6 +201,15 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.waitForFunction(() => document.querySelector("#results a")?.download.endsWith(".v2y"));
     await expectNativeDownload(page, (await resultItems(page))[0], rom, "v200",
                                ["-f", "games", "-v", "invaders"]);
+    // A folder the calculator cannot type is warned about once, by its field.
+    assert.equal(await page.$eval("#folder-warnings", (p) => p.hidden), true);
+    await page.focus("#folder");
+    await page.keyboard.type(" 2");
+    await page.waitForFunction(() => !document.getElementById("folder-warnings").hidden);
+    assert.equal(await page.$eval("#folder-warnings", (p) => p.textContent),
+                 "\u201cgames 2\u201d holds \u201c \u201d, which the calculator cannot type in a name: " +
+                 "use only letters, digits and _.");
+    await expectNativeDownload(page, (await resultItems(page))[1], other, "v200", ["-f", "games 2"]);
     await page.close();
   });
 
@@ -335,21 +344,26 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(state.why, null);
     assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
     assert.equal(await status(), "5 files converted. 1 warning, shown on its row.");
-    const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
-    if (tifilesTools()) {
+    // For every model, libtifiles reads the group back entry for entry and
+    // makes the same bytes of the command line's files.
+    for (const { calc, extension } of tifilesTools() ? CALCS : []) {
+      await page.select("#calc", calc);
+      await page.waitForFunction((ext) => document.getElementById("save-group").download.endsWith(ext),
+                                 {}, extension.slice(0, 3) + "g");
+      const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
       const dir = scratchDir("velmora-page-group-");
       try {
         const singles = [];
         for (const [i, rom] of picked.entries()) {
           const args = i < 3 ? ["-v", `attny${i + 1}`] : [];
-          const [[, file]] = runNative(rom.name, rom.bytes, "ti89", args).written;
-          singles.push(path.join(dir, `${i}.89y`));
+          const [[, file]] = runNative(rom.name, rom.bytes, calc, args).written;
+          singles.push(path.join(dir, `${i}${extension}`));
           fs.writeFileSync(singles[i], file);
         }
-        const groupPath = path.join(dir, "velmora.89g");
+        const groupPath = path.join(dir, "velmora" + extension.slice(0, 3) + "g");
         fs.writeFileSync(groupPath, groupBytes);
         assert.deepEqual(tifilesRead(groupPath).entries, singles.map((f) => tifilesRead(f).entries[0]));
-        assert.ok(groupBytes.equals(tifilesGroup(singles, ".89g")));
+        assert.ok(groupBytes.equals(tifilesGroup(singles, extension.slice(0, 3) + "g")), calc);
       } finally {
         fs.rmSync(dir, { recursive: true, force: true });
       }

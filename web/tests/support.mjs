@@ -12,7 +12,7 @@ export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "
 export const modulePath = process.env.VELMORA_WEB_MODULE ?? path.join(repo, "build-web/velmora.js");
 export const pagePath = process.env.VELMORA_PAGE ?? path.join(repo, "build-web/velmora.html");
 export const nativeBin = process.env.VELMORA_BIN ?? path.join(repo, "build-test/src/velmora");
-export const romsDir = process.env.VELMORA_SHARED_ROMS ?? path.join(repo, "../shared/roms");
+export const romsDir = process.env.VELMORA_ROMS_DIR ?? path.join(repo, "../shared/roms");
 
 export const CALCS = [
   { calc: "ti89", extension: ".89y" },

@@ -1,80 +1,24 @@
 #!/usr/bin/env bash
-# The packages that cpack writes, as a user gets them: the portable tarball
-# unpacked into a fresh prefix, and the Debian package checked by lintian,
-# installed with apt while another process holds the dpkg lock, used and
-# removed again.
+# The Debian package that cpack writes, as a user gets it: its metadata and
+# files, checked by lintian, installed with apt while another process holds
+# the dpkg lock, used and removed again.
 source "$(dirname "$0")/test-package-lib.sh"
 # Debian's own Python, which has Debian's modules, whatever python3 is first
 # on PATH.
 debian_python=/usr/bin/python3
-
-if ! (cd "$build" && cpack) >"$log" 2>&1; then
-  cat "$log"
-  echo "FAILED  cpack"
-  failed=$((failed + 1))
-  finish
-fi
-
-# What the build's own velmora makes of the example, for the packaged ones
-# to match.
-reference="$work/reference.89y"
-"$program" -c ti89 -o "${reference%.89y}" "$root/examples/smile.ch8"
-
-# is_static FILE / is_dynamic FILE / is_stripped FILE (grep reads all of
-# readelf's output, so that readelf never dies of a closed pipe)
-has_interpreter() { readelf -lW "$1" | grep 'program interpreter' >/dev/null; }
-needs_libraries() { readelf -dW "$1" | grep NEEDED >/dev/null; }
-is_static() { ! has_interpreter "$1" && ! needs_libraries "$1"; }
-is_dynamic() { has_interpreter "$1" && needs_libraries "$1"; }
-is_stripped() { ! readelf -SW "$1" | grep -E ' \.(symtab|debug_info) ' >/dev/null; }
-
-# --- Tarball -----------------------------------------------------------------
-tarball="$build/velmora-1.0.0-linux-$(uname -m).tar.gz"
-prefix="$work/prefix"
-tarball_files() {
-  [ -f "$tarball" ] || { ls "$build"/*.tar.gz; return 1; }
-  # No folder of its own around the files: it unpacks straight into a prefix.
-  expect_equal "files in the tarball" "$(expected_files "" site-functions)" \
-    "$(tar -tzf "$tarball" | grep -v '/$' | sed 's|^\(\./\)\?|/|' | sort)"
+# What is left to undo at exit: a lock holder to let go, a package this
+# script installed.
+lock_release=""
+installed_by_us=0
+package_on_exit() {
+  [ -z "$lock_release" ] || touch "$lock_release"
+  [ "$installed_by_us" = 0 ] || apt remove velmora >/dev/null 2>&1
 }
-check "tarball $(basename "$tarball"): the install tree, ready to unpack into a prefix" tarball_files
-tarball_program() {
-  mkdir -p "$prefix" && tar -xzf "$tarball" -C "$prefix" &&
-    is_static "$prefix/bin/velmora" && is_stripped "$prefix/bin/velmora" &&
-    expect_equal "velmora -V" "velmora 1.0.0" "$(env -i "$prefix/bin/velmora" -V)" &&
-    env -i "$prefix/bin/velmora" -c ti89 -o "$work/unpacked" "$root/examples/smile.ch8" &&
-    cmp "$work/unpacked.89y" "$reference"
-}
-check "tarball: velmora is static, stripped, and converts as the build's does" tarball_program
-# man finds a page beside a program on PATH (PREFIX/bin, PREFIX/share/man),
-# so nothing has to be configured after unpacking.
-tarball_man() {
-  expect_equal "man -w velmora" "$prefix/share/man/man1/velmora.1" \
-    "$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man -w velmora)" &&
-    expect_equal "warnings" "" \
-      "$(env -u MANPATH PATH="$prefix/bin:/usr/bin:/bin" man --warnings velmora 2>&1 >/dev/null)"
-}
-check "tarball: man velmora renders the unpacked page, found through PATH" tarball_man
-# Unpacked into ~/.local, bash and fish find the completions in their
-# per-user folders there.
-tarball_home_completions() {
-  local home="$work/home"
-  local -a user=(env -u XDG_DATA_HOME -u BASH_COMPLETION_USER_DIR HOME="$home"
-    PATH="$home/.local/bin:/usr/bin:/bin")
-  mkdir -p "$home/.local" && tar -xzf "$tarball" -C "$home/.local" &&
-    expect_equal "bash" "complete -F _velmora velmora" "$("${user[@]}" bash -c '
-      source /usr/share/bash-completion/bash_completion; _completion_loader velmora; complete -p velmora')" &&
-    { ! command -v fish >/dev/null ||
-      expect_equal "fish" "$calcs" "$("${user[@]}" fish -c 'complete -C "velmora --calc "' | cut -f1)"; }
-}
-if [ -f /usr/share/bash-completion/bash_completion ]; then
-  check "tarball: unpacked into ~/.local, bash and fish find its completions" tarball_home_completions
-else
-  skip "tarball completions under ~/.local" "bash-completion is not installed"
-fi
+package_begin
+run_cpack DEB
 
-# --- Debian package ----------------------------------------------------------
 deb="$build/velmora_1.0.0_$(dpkg --print-architecture).deb"
+reference="$(reference_file)"
 deb_tree="$work/deb"
 package_files="$(
   {
@@ -175,7 +119,7 @@ deadline = time.monotonic() + 120
 while not os.path.exists(sys.argv[2]) and time.monotonic() < deadline:
     time.sleep(0.1)' "$held" "$release" &
   holder=$!
-  at_exit+=("touch '$release'")
+  lock_release="$release"
   while [ ! -e "$held" ] && kill -0 "$holder" 2>/dev/null; do sleep 0.1; done
   [ -e "$held" ] || { echo "could not take the dpkg lock"; return 1; }
   "$@" >"$out" 2>&1 &
@@ -194,12 +138,10 @@ while not os.path.exists(sys.argv[2]) and time.monotonic() < deadline:
 }
 apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=600 "$@" </dev/null; }
 
-installed_by_us=0
 installs() {
   with_dpkg_lock_held apt install "$root/$deb" && installed_by_us=1 &&
     for f in $package_files; do [ -f "$f" ] || { echo "missing $f"; return 1; }; done
 }
-at_exit+=('[ "$installed_by_us" = 0 ] || apt remove velmora >/dev/null 2>&1')
 check "apt install waits for the dpkg lock and installs every file" installs
 [ "$installed_by_us" = 1 ] || finish
 
