@@ -3,16 +3,15 @@
 // the page can be in (and every rule that finds nothing to check is named
 // with the reason), every control is reached by keyboard in the order of the
 // page and shows its focus, the file chooser opens from the keyboard, the
-// results are announced politely, and a refusal is told in words, not by
-// colour alone, and each row's warnings are its name field's description.
+// results are announced politely, refusals and warnings are told in words,
+// not by colour alone, and each row's warnings are its name field's
+// description.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import {
-  WCAG21_AA, audit, chooseFiles, launchBrowser, openPage,
-} from "./browser.mjs";
+import { WCAG21_AA, audit, chooseFiles, launchBrowser, openPage } from "./browser.mjs";
 import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
 import { LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, scratchDir } from "./support.mjs";
 
