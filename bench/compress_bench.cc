@@ -8,75 +8,24 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "compress.h"
 #include "conversion.h"
 #include "fixtures.h"
+#include "generated_roms.h"
 #include "reference_compressor.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes periodic(std::size_t period) {
-  std::mt19937 gen(static_cast<std::uint32_t>(period));
-  Bytes pattern(period);
-  for (auto& b : pattern) b = static_cast<std::uint8_t>(gen());
-  Bytes out(4096);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = pattern[i % period];
-  return out;
-}
-
-Bytes random_rom() {
-  std::mt19937 gen(1);
-  Bytes out(4096);
-  for (auto& b : out) b = static_cast<std::uint8_t>(gen());
-  return out;
-}
-
-// Three bytes in four are 0xFF, the rest 0 to 3.
-Bytes escape_heavy() {
-  std::mt19937 gen(2);
-  Bytes out(4096);
-  for (auto& b : out) b = gen() % 4 != 0 ? 0xFF : static_cast<std::uint8_t>(gen() % 4);
-  return out;
-}
-
-// Random over four byte values: every byte has about 256 candidates in the
-// window, and none of the next bytes is rarer.
-Bytes small_alphabet() {
-  std::mt19937 gen(3);
-  Bytes out(4096);
-  for (auto& b : out) b = static_cast<std::uint8_t>(gen() % 4);
-  return out;
-}
-
-// Runs of 0xFF, each followed by one byte from a wide range.
-Bytes rare_after_runs() {
-  std::mt19937 gen(4);
-  Bytes out;
-  while (out.size() < 4096) {
-    out.insert(out.end(), 1 + gen() % 6, 0xFF);
-    out.push_back(static_cast<std::uint8_t>(gen() % 255));
-  }
-  out.resize(4096);
-  return out;
-}
-
-// The same 6-byte prefix again and again with a different byte after it:
-// every search finds hundreds of equally long matches.
-Bytes near_equal() {
-  Bytes out;
-  for (unsigned i = 0; out.size() < 4096; ++i) {
-    out.insert(out.end(), {0x41, 0x42, 0x43, 0x44, 0x45, 0x46});
-    out.push_back(static_cast<std::uint8_t>(i % 97));
-  }
-  out.resize(4096);
-  return out;
-}
+using velmora::testing_support::Bytes;
+using velmora::testing_support::escape_heavy;
+using velmora::testing_support::near_equal;
+using velmora::testing_support::periodic;
+using velmora::testing_support::random_rom;
+using velmora::testing_support::rare_after_runs;
+using velmora::testing_support::small_alphabet;
 
 Bytes example_rom() {
   std::ifstream in(VELMORA_EXAMPLE_ROM, std::ios::binary);

@@ -162,18 +162,16 @@ Result<std::unique_ptr<File>> SystemFileSystem::create_or_truncate(const std::st
 
 bool SystemTerminal::is_console(StdStream stream) { return ::isatty(descriptor(stream)) == 1; }
 
-bool SystemTerminal::any_standard_handle_is_console() {
-  return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1 ||
-         ::isatty(STDERR_FILENO) == 1;
+// A POSIX terminal is always a console (a tty), never a named pipe.
+std::optional<std::string> SystemTerminal::pipe_name_without_console(StdStream) {
+  return std::nullopt;
 }
-
-std::optional<std::string> SystemTerminal::pipe_name(StdStream) { return std::nullopt; }
 
 bool SystemTerminal::enable_escape_sequences(StdStream) { return true; }
 
 std::optional<std::uint16_t> SystemTerminal::text_attributes(StdStream) { return std::nullopt; }
 
-bool SystemTerminal::set_text_attributes(StdStream, std::uint16_t) { return false; }
+void SystemTerminal::set_text_attributes(StdStream, std::uint16_t) {}
 
 std::optional<std::string> SystemTerminal::environment(const char* name) {
   const char* value = std::getenv(name);
@@ -184,8 +182,6 @@ std::optional<std::string> SystemTerminal::environment(const char* name) {
 bool SystemTerminal::write(StdStream stream, std::string_view bytes) {
   return write_stream(stream, bytes);
 }
-
-bool SystemTerminal::flush(StdStream) { return true; }
 
 bool write_stream(StdStream stream, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -1,8 +1,13 @@
 // What the POSIX layer reports for errno values (the kind and the failure
-// text the user sees), and the command line it hands over.
+// text the user sees), the lengths of the files it opens, and the command
+// line it hands over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +63,35 @@ TEST(PosixIoErrorTest, OpeningAMissingFileGivesNotFound) {
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(opened.error().render(),
             R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
+}
+
+// Only a regular file has a length to trust; the reader reads anything
+// else to its end.
+TEST(PosixFileLength, OfARegularFileOnly) {
+  const std::string empty = testing::TempDir() + "velmora-length-empty";
+  const std::string five = testing::TempDir() + "velmora-length-five";
+  std::ofstream(empty, std::ios::binary).flush();
+  std::ofstream(five, std::ios::binary) << "12345";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string pipe = "/proc/self/fd/" + std::to_string(fds[0]);
+  const std::pair<std::string, std::optional<std::uint64_t>> cases[] = {
+      {five, 5},
+      {empty, 0},
+      {"/dev/null", std::nullopt},
+      {pipe, std::nullopt},
+      {testing::TempDir(), std::nullopt},  // a directory
+  };
+  os::SystemFileSystem files;
+  for (const auto& [path, length] : cases) {
+    auto opened = files.open_for_reading(path);
+    ASSERT_TRUE(opened.ok()) << path;
+    EXPECT_EQ(opened.value()->length(), length) << path;
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+  std::remove(empty.c_str());
+  std::remove(five.c_str());
 }
 
 TEST(PosixCommandLine, ArgumentsAreArgvBytes) {

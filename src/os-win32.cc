@@ -283,13 +283,20 @@ Result<std::unique_ptr<File>> SystemFileSystem::create_or_truncate(const std::st
 
 bool SystemTerminal::is_console(StdStream stream) { return is_console_handle(std_handle(stream)); }
 
-bool SystemTerminal::any_standard_handle_is_console() {
+namespace {
+
+// A console among the standard handles means the program runs in a console
+// window, whatever pipe another handle leads to.
+bool any_standard_handle_is_console() {
   return is_console_handle(::GetStdHandle(STD_INPUT_HANDLE)) ||
          is_console_handle(::GetStdHandle(STD_OUTPUT_HANDLE)) ||
          is_console_handle(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
-std::optional<std::string> SystemTerminal::pipe_name(StdStream stream) {
+}  // namespace
+
+std::optional<std::string> SystemTerminal::pipe_name_without_console(StdStream stream) {
+  if (any_standard_handle_is_console()) return std::nullopt;
   HANDLE handle = std_handle(stream);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return std::nullopt;
   if (::GetFileType(handle) != FILE_TYPE_PIPE) return std::nullopt;
@@ -315,8 +322,8 @@ std::optional<std::uint16_t> SystemTerminal::text_attributes(StdStream stream) {
   return static_cast<std::uint16_t>(info.wAttributes);
 }
 
-bool SystemTerminal::set_text_attributes(StdStream stream, std::uint16_t attributes) {
-  return ::SetConsoleTextAttribute(std_handle(stream), attributes) != 0;
+void SystemTerminal::set_text_attributes(StdStream stream, std::uint16_t attributes) {
+  (void)::SetConsoleTextAttribute(std_handle(stream), attributes);
 }
 
 std::optional<std::string> SystemTerminal::environment(const char* name) {
@@ -343,9 +350,6 @@ std::optional<std::string> SystemTerminal::environment(const char* name) {
 bool SystemTerminal::write(StdStream stream, std::string_view bytes) {
   return write_stream(stream, bytes);
 }
-
-// Every write goes straight to the handle: there is nothing to flush.
-bool SystemTerminal::flush(StdStream) { return true; }
 
 bool write_stream(StdStream stream, std::string_view bytes) {
   HANDLE handle = std_handle(stream);

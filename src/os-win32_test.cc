@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -422,20 +423,19 @@ TEST(Win32PipeName, NamesOfPipesBehindStandardOutput) {
       {L"velmora-plain-" + wide_id(), "\\velmora-plain-" + narrow_id()},
   };
   SystemTerminal terminal;
+  Handle nul = open_nul();
   for (const Case& c : cases) {
     NamedPipe pipe(c.name);
     ASSERT_TRUE(pipe.ok());
     StandardHandles handles;
-    handles.set(::GetStdHandle(STD_INPUT_HANDLE), pipe.client.value, pipe.client.value);
+    handles.set(nul.value, pipe.client.value, pipe.client.value);
     EXPECT_FALSE(terminal.is_console(StdStream::Output));
-    EXPECT_EQ(terminal.pipe_name(StdStream::Output), c.expected);
-    EXPECT_EQ(terminal.pipe_name(StdStream::Error), c.expected);
+    EXPECT_EQ(terminal.pipe_name_without_console(StdStream::Output), c.expected);
+    EXPECT_EQ(terminal.pipe_name_without_console(StdStream::Error), c.expected);
   }
-  Handle nul = open_nul();
   StandardHandles handles;
   handles.set(nul.value, nul.value, nul.value);
-  EXPECT_EQ(terminal.pipe_name(StdStream::Output), std::nullopt);  // not a pipe
-  EXPECT_FALSE(terminal.any_standard_handle_is_console());
+  EXPECT_EQ(terminal.pipe_name_without_console(StdStream::Output), std::nullopt);  // not a pipe
 }
 
 // MSYS and Cygwin terminals are pipes with such names: output to them is
@@ -513,8 +513,7 @@ class Win32Console : public ::testing::Test {
 
 TEST_F(Win32Console, ModeAttributesAndText) {
   EXPECT_TRUE(terminal_.is_console(StdStream::Output));
-  EXPECT_TRUE(terminal_.any_standard_handle_is_console());
-  EXPECT_EQ(terminal_.pipe_name(StdStream::Output), std::nullopt);
+  EXPECT_EQ(terminal_.pipe_name_without_console(StdStream::Output), std::nullopt);
 
   DWORD mode = 0;
   ASSERT_TRUE(::SetConsoleMode(buffer_.value, ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT));
@@ -523,12 +522,31 @@ TEST_F(Win32Console, ModeAttributesAndText) {
   EXPECT_EQ(mode, DWORD{ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
                         ENABLE_VIRTUAL_TERMINAL_PROCESSING});
 
-  ASSERT_TRUE(terminal_.set_text_attributes(StdStream::Output, 0x1F));
+  terminal_.set_text_attributes(StdStream::Output, 0x1F);
   EXPECT_EQ(terminal_.text_attributes(StdStream::Output), 0x1F);
 
   // Text, not bytes in the console's code page: "é" is one cell.
   ASSERT_TRUE(write_stream(StdStream::Output, "h\xC3\xA9llo \xE2\x82\xAC"));
   EXPECT_EQ(characters(7), L"h\u00e9llo \u20ac");
+}
+
+// A console window that an MSYS pipe also leads from: the pipe is not the
+// terminal then, whichever standard handle the console is.
+TEST_F(Win32Console, AnMsysPipeBesideAConsoleHasNoName) {
+  NamedPipe pipe(L"msys-" + wide_id() + L"-pty0-to-master");
+  ASSERT_TRUE(pipe.ok());
+  Handle nul = open_nul();
+  const std::array<std::array<HANDLE, 3>, 3> cases = {{
+      {buffer_.value, nul.value, pipe.client.value},
+      {nul.value, buffer_.value, pipe.client.value},
+      {nul.value, nul.value, pipe.client.value},  // no console: the name
+  }};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    StandardHandles handles;
+    handles.set(cases[i][0], cases[i][1], cases[i][2]);
+    std::optional<std::string> name = terminal_.pipe_name_without_console(StdStream::Error);
+    EXPECT_EQ(name.has_value(), i == 2) << i;
+  }
 }
 
 // A console that does not process escape sequences gets its colours as text
@@ -539,20 +557,18 @@ TEST_F(Win32Console, StyledOutputWithTextAttributes) {
    public:
     explicit RefusingEscapes(Terminal& real) : real_(real) {}
     bool is_console(StdStream s) override { return real_.is_console(s); }
-    bool any_standard_handle_is_console() override {
-      return real_.any_standard_handle_is_console();
+    std::optional<std::string> pipe_name_without_console(StdStream s) override {
+      return real_.pipe_name_without_console(s);
     }
-    std::optional<std::string> pipe_name(StdStream s) override { return real_.pipe_name(s); }
     bool enable_escape_sequences(StdStream) override { return false; }
     std::optional<std::uint16_t> text_attributes(StdStream s) override {
       return real_.text_attributes(s);
     }
-    bool set_text_attributes(StdStream s, std::uint16_t a) override {
-      return real_.set_text_attributes(s, a);
+    void set_text_attributes(StdStream s, std::uint16_t a) override {
+      real_.set_text_attributes(s, a);
     }
     std::optional<std::string> environment(const char* n) override { return real_.environment(n); }
     bool write(StdStream s, std::string_view b) override { return real_.write(s, b); }
-    bool flush(StdStream s) override { return real_.flush(s); }
 
    private:
     Terminal& real_;

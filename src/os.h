@@ -43,39 +43,41 @@ enum class StdStream { Output, Error };
 
 // Everything the styled writer needs to know about and do to a standard
 // stream. On POSIX a console is a terminal (isatty), escape sequences are
-// always on and there are no pipe names or text attributes.
+// always on and there are no pipe names or text attributes. Writes go
+// straight to the stream, with no buffer of the tool's own: there is never
+// anything to flush.
 class Terminal {
  public:
   virtual ~Terminal() = default;
   virtual bool is_console(StdStream stream) = 0;
-  virtual bool any_standard_handle_is_console() = 0;
-  // The name of the pipe behind the stream, when it is a named pipe.
-  virtual std::optional<std::string> pipe_name(StdStream stream) = 0;
+  // The name of the pipe behind the stream, when it is a named pipe and none
+  // of the three standard handles is a console: the one way an MSYS or
+  // Cygwin terminal reaches a program.
+  virtual std::optional<std::string> pipe_name_without_console(StdStream stream) = 0;
   // Switches escape-sequence processing on where the console accepts it and
   // tells whether it is on afterwards.
   virtual bool enable_escape_sequences(StdStream stream) = 0;
   // The console's current text attributes, when it has them.
   virtual std::optional<std::uint16_t> text_attributes(StdStream stream) = 0;
-  virtual bool set_text_attributes(StdStream stream, std::uint16_t attributes) = 0;
+  // Only called after text_attributes gave a value; should the console
+  // refuse, the text is still written, uncoloured.
+  virtual void set_text_attributes(StdStream stream, std::uint16_t attributes) = 0;
   // An environment variable's value as UTF-8 (invalid UTF-8 where the host's
   // value is not valid Unicode); nullopt when it is not set.
   virtual std::optional<std::string> environment(const char* name) = 0;
   // Writes all bytes, retrying interrupted and partial writes.
   virtual bool write(StdStream stream, std::string_view bytes) = 0;
-  virtual bool flush(StdStream stream) = 0;
 };
 
 class SystemTerminal final : public Terminal {
  public:
   bool is_console(StdStream stream) override;
-  bool any_standard_handle_is_console() override;
-  std::optional<std::string> pipe_name(StdStream stream) override;
+  std::optional<std::string> pipe_name_without_console(StdStream stream) override;
   bool enable_escape_sequences(StdStream stream) override;
   std::optional<std::uint16_t> text_attributes(StdStream stream) override;
-  bool set_text_attributes(StdStream stream, std::uint16_t attributes) override;
+  void set_text_attributes(StdStream stream, std::uint16_t attributes) override;
   std::optional<std::string> environment(const char* name) override;
   bool write(StdStream stream, std::string_view bytes) override;
-  bool flush(StdStream stream) override;
 };
 
 // Writes all bytes to a standard stream; false when a write failed.

@@ -72,6 +72,22 @@ TEST(AssembleVariableFile, LargestStreamKeepsSizesAndWrapsChecksum) {
   EXPECT_EQ(std::string(bytes.begin() + 64, bytes.begin() + 72), "name5678");
 }
 
+// Beyond anything the tool makes: 65,526 bytes fill the 16-bit variable
+// size, and the file size needs the high half of its 32 bits.
+TEST(AssembleVariableFile, StreamPastSixtyFourKibibytesKeepsEveryField) {
+  Bytes stream(65526);
+  for (std::size_t i = 0; i < stream.size(); ++i) stream[i] = static_cast<std::uint8_t>(i * 7);
+  VariableFile file = assemble_variable_file(Calculator::Ti89, "main", "big", stream);
+  Bytes bytes = link_file_bytes(file);
+  ASSERT_EQ(bytes.size(), 65625u);
+  EXPECT_EQ(Bytes(bytes.begin() + 76, bytes.begin() + 80), from_hex("59000100"));
+  EXPECT_EQ(Bytes(bytes.begin() + 86, bytes.begin() + 88), from_hex("FFFF"));
+  std::uint32_t sum = std::accumulate(bytes.begin() + 86, bytes.end() - 2, 0u);
+  EXPECT_EQ(file.checksum, sum % 65536);
+  EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()),
+            (Bytes{static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8)}));
+}
+
 struct WriteCase {
   const char* name;
   std::vector<WriteStep> script = {};  // the first requests; later ones are taken whole

@@ -158,7 +158,19 @@ TEST(ProgramName, IsTheLastUsableComponent) {
       // A drive prefix ends a component like a separator, and alone names none.
       {"C:velmora.exe", windows, "velmora.exe"},
       {"d:velmora.exe", windows, "velmora.exe"},
-      {"1:velmora.exe", windows, "1:velmora.exe"},  // no drive letter
+      {"A:conv", windows, "conv"},
+      {"Z:conv", windows, "conv"},
+      {"a:conv", windows, "conv"},
+      {"z:conv", windows, "conv"},
+      {"velmora", windows, "velmora"},
+      {"v", windows, "v"},
+      {":conv", windows, ":conv"},
+      // No drive letter: the characters beside the letters, and a digit.
+      {"@:conv", windows, "@:conv"},
+      {"[:conv", windows, "[:conv"},
+      {"`:conv", windows, "`:conv"},
+      {"{:conv", windows, "{:conv"},
+      {"1:velmora.exe", windows, "1:velmora.exe"},
       {"C:", windows, "cmd"},
       {"C:\\", windows, "cmd"},
       {"C:.", windows, "cmd"},
@@ -262,6 +274,14 @@ TEST(HelpLayout, WidthCountsCharactersAndWideOnesTwice) {
       {coloured40 + " b" + coloured31, true},
       // A sequence cut off by the end of the text takes the rest of it.
       {coloured40 + " " + coloured31 + "\x1b[1;3", false},
+      {std::string(40, 'a') + " " + std::string(30, 'b') + " \x1b[", false},
+      // "@" ends a sequence, "?" and DEL do not, so the next letter does.
+      {"\x1b[@" + std::string(40, 'a') + " " + std::string(32, 'b'), true},
+      {"\x1b[?25l" + std::string(40, 'a') + " " + std::string(31, 'b'), false},
+      {"\x1b[\x7f" + std::string(40, 'a') + " " + std::string(32, 'b'), false},
+      // Only ESC and "[" together start a sequence: either alone takes a column.
+      {"a[" + std::string(38, 'a') + " " + std::string(32, 'b'), true},
+      {"\x1b" + std::string(39, 'a') + " " + std::string(32, 'b'), true},
   };
   for (const Case& c : cases) {
     const std::array<ArgumentSpec, 1> arguments = {option('o', "option", "VALUE", c.help)};
@@ -298,12 +318,65 @@ TEST(HelpLayout, WideNamesWithALongHelpTextMoveEveryHelpTextBelowItsName) {
             "            " +
                 long_help + "\n");
 
+  // Names of exactly 28 columns make W exactly 40 %: no switch, the text
+  // wraps in place (a single word, so it stays on the line).
+  const std::string over_help = std::string(61, 'x');
+  const std::array<ArgumentSpec, 2> at_limit = {
+      option('o', "option", "VALUE_NAME_IS_LON", over_help), option('h', "help", "", "Short")};
+  EXPECT_EQ(options_section(test_command(at_limit)),
+            "    -h, --help" + std::string(26, ' ') + "Short\n" +
+                "    -o, --option <VALUE_NAME_IS_LON>    " + over_help + "\n");
+
   const std::string fitting_help = std::string(59, 'x');
   const std::array<ArgumentSpec, 2> kept = {
       option('o', "option", "VALUE_NAME_IS_LONG", fitting_help), option('h', "help", "", "Short")};
   EXPECT_EQ(options_section(test_command(kept)),
             "    -h, --help" + std::string(27, ' ') + "Short\n" +
                 "    -o, --option <VALUE_NAME_IS_LONG>    " + fitting_help + "\n");
+}
+
+// The author line wraps at the full width, its continuation lines unindented.
+TEST(HelpLayout, AuthorWrapsToTheWidth) {
+  const std::string a60 = std::string(60, 'a');
+  struct Case {
+    std::string author;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {a60 + " " + std::string(39, 'b'), a60 + " " + std::string(39, 'b')},
+      {a60 + " " + std::string(40, 'b'), a60 + "\n" + std::string(40, 'b')},
+      {"one\ntwo", "one\ntwo"},
+  };
+  for (const Case& c : cases) {
+    std::string help = format_help(CommandSpec{"tool", "2.0", c.author, {}}, "tool").plain();
+    EXPECT_EQ(help, "tool 2.0\n" + c.expected + "\n\nUSAGE:\n    tool\n\n") << c.author;
+  }
+}
+
+// "[OPTIONS]" stands for options a user may leave out, help and version aside.
+TEST(HelpLayout, FullUsageHasOptionsOnlyForOptionalOnes) {
+  const ArgumentSpec help = option('h', "help", "", "H");
+  const ArgumentSpec version = option('V', "version", "", "V");
+  const ArgumentSpec optional = option('o', "output", "OUTPUT", "O");
+  const ArgumentSpec required{"calc", 'c', "calc", "CALC", "C", true, std::nullopt, {}};
+  const ArgumentSpec file{"file", 0, "", "FILE", "F", true, std::nullopt, {}};
+  const ArgumentSpec optional_file{"file", 0, "", "FILE", "F", false, std::nullopt, {}};
+  struct Case {
+    std::vector<ArgumentSpec> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{help, version, required, file}, "tool --calc <CALC> <FILE>"},
+      {{optional}, "tool [OPTIONS]"},
+      {{help, version, optional}, "tool [OPTIONS]"},
+      {{help, version}, "tool"},
+      {{optional_file}, "tool"},
+      {{}, "tool"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(format_usage(test_command(cases[i].arguments), "tool", std::nullopt),
+              cases[i].expected)
+        << i;
 }
 
 TEST(HelpLayout, SortKeysAndSuffixes) {

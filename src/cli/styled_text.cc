@@ -22,8 +22,7 @@ bool contains(std::string_view text, std::string_view part) {
 
 // MSYS and Cygwin terminals reach a program as named pipes, not consoles.
 bool is_terminal_pipe(os::Terminal& terminal, os::StdStream stream) {
-  if (terminal.any_standard_handle_is_console()) return false;
-  std::optional<std::string> name = terminal.pipe_name(stream);
+  std::optional<std::string> name = terminal.pipe_name_without_console(stream);
   return name && (contains(*name, "msys-") || contains(*name, "cygwin-")) &&
          contains(*name, "-pty");
 }
@@ -81,19 +80,17 @@ std::string with_escape_sequences(const StyledText& text) {
   return out;
 }
 
-// Piece by piece, because the console colours text as it is written; the
-// original attributes come back after every piece, so a failed write never
-// leaves the console coloured.
+// Piece by piece, because the console colours text as it is written (the
+// writes are unbuffered, so each piece is on the console before the colour
+// changes again); the original attributes come back after every piece, so a
+// failed write never leaves the console coloured.
 bool write_with_attributes(const StyledText& text, os::Terminal& terminal, std::uint16_t original) {
   os::StdStream stream = text.stream;
   for (const StyledPiece& piece : text.pieces) {
-    if (std::optional<std::uint16_t> colour = attribute_colour(piece.style)) {
-      terminal.flush(stream);
+    if (std::optional<std::uint16_t> colour = attribute_colour(piece.style))
       terminal.set_text_attributes(
           stream, static_cast<std::uint16_t>((original & ~kForegroundMask) | *colour));
-    }
     bool written = terminal.write(stream, piece.text);
-    written = terminal.flush(stream) && written;
     terminal.set_text_attributes(stream, original);
     if (!written) return false;
   }

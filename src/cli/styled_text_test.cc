@@ -17,7 +17,7 @@ class FakeTerminal final : public os::Terminal {
  public:
   // The stream under test; the other one is never a console here.
   bool console = false;
-  bool other_handle_is_console = false;
+  // What the host answers for a pipe with no console beside it.
   std::optional<std::string> pipe;
   bool accepts_escape_sequences = true;
   std::optional<std::uint16_t> attributes;
@@ -29,8 +29,7 @@ class FakeTerminal final : public os::Terminal {
     record("is_console", stream);
     return console;
   }
-  bool any_standard_handle_is_console() override { return console || other_handle_is_console; }
-  std::optional<std::string> pipe_name(os::StdStream stream) override {
+  std::optional<std::string> pipe_name_without_console(os::StdStream stream) override {
     record("pipe_name", stream);
     return pipe;
   }
@@ -42,12 +41,11 @@ class FakeTerminal final : public os::Terminal {
     record("attributes?", stream);
     return attributes;
   }
-  bool set_text_attributes(os::StdStream stream, std::uint16_t value) override {
+  void set_text_attributes(os::StdStream stream, std::uint16_t value) override {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%#04x", value);
     events.push_back(std::string("attributes ") + hex);
     record("", stream);
-    return true;
   }
   std::optional<std::string> environment(const char* name) override {
     auto it = env.find(name);
@@ -59,17 +57,12 @@ class FakeTerminal final : public os::Terminal {
     record("", stream);
     return !fail_writes;
   }
-  bool flush(os::StdStream stream) override {
-    events.push_back("flush");
-    record("", stream);
-    return true;
-  }
 
-  // The requests that change something: writes, flushes and attributes.
+  // The requests that change something: writes and attributes.
   std::vector<std::string> output_events() const {
     std::vector<std::string> out;
     for (const std::string& e : events)
-      if (e.starts_with("write") || e == "flush" || e.starts_with("attributes ")) out.push_back(e);
+      if (e.starts_with("write") || e.starts_with("attributes ")) out.push_back(e);
     return out;
   }
   bool enabled() const { return std::find(events.begin(), events.end(), "enable") != events.end(); }
@@ -96,31 +89,28 @@ TEST(WriteStyled, DecidesColourFromTheStreamAndTheEnvironment) {
   struct Case {
     const char* what;
     bool console;
-    bool other_handle_is_console;
     std::optional<std::string> pipe;
     std::map<std::string, std::string> env;
     std::string expected;
   };
   const std::string msys = "\\msys-1888ae32e00d56aa-pty0-to-master";
   const Case cases[] = {
-      {"file or ordinary pipe", false, false, std::nullopt, {}, kPlain},
-      {"file whatever TERM says", false, false, std::nullopt, {{"TERM", "xterm"}}, kPlain},
-      {"anonymous pipe", false, false, "\\Win32.Pipes.00000032.00000001", {}, kPlain},
-      {"msys pipe without pty", false, false, "\\msys-1888ae32e00d56aa-pipe", {}, kPlain},
-      {"msys pty", false, false, msys, {}, kEscaped},
-      {"cygwin pty", false, false, "\\cygwin-e022582115c10879-pty4-from-master", {}, kEscaped},
-      {"msys pty beside a console", false, true, msys, {}, kPlain},
-      {"msys pty, TERM=dumb", false, false, msys, {{"TERM", "dumb"}}, kPlain},
-      {"console, TERM unset", true, false, std::nullopt, {}, kEscaped},
-      {"console, TERM=xterm", true, false, std::nullopt, {{"TERM", "xterm-256color"}}, kEscaped},
-      {"console, TERM=dumb", true, false, std::nullopt, {{"TERM", "dumb"}}, kPlain},
-      {"console, NO_COLOR empty", true, false, std::nullopt, {{"NO_COLOR", ""}}, kPlain},
-      {"console, NO_COLOR=0", true, false, std::nullopt, {{"NO_COLOR", "0"}}, kPlain},
+      {"file or ordinary pipe", false, std::nullopt, {}, kPlain},
+      {"file whatever TERM says", false, std::nullopt, {{"TERM", "xterm"}}, kPlain},
+      {"anonymous pipe", false, "\\Win32.Pipes.00000032.00000001", {}, kPlain},
+      {"msys pipe without pty", false, "\\msys-1888ae32e00d56aa-pipe", {}, kPlain},
+      {"msys pty", false, msys, {}, kEscaped},
+      {"cygwin pty", false, "\\cygwin-e022582115c10879-pty4-from-master", {}, kEscaped},
+      {"msys pty, TERM=dumb", false, msys, {{"TERM", "dumb"}}, kPlain},
+      {"console, TERM unset", true, std::nullopt, {}, kEscaped},
+      {"console, TERM=xterm", true, std::nullopt, {{"TERM", "xterm-256color"}}, kEscaped},
+      {"console, TERM=dumb", true, std::nullopt, {{"TERM", "dumb"}}, kPlain},
+      {"console, NO_COLOR empty", true, std::nullopt, {{"NO_COLOR", ""}}, kPlain},
+      {"console, NO_COLOR=0", true, std::nullopt, {{"NO_COLOR", "0"}}, kPlain},
   };
   for (const Case& c : cases) {
     FakeTerminal terminal;
     terminal.console = c.console;
-    terminal.other_handle_is_console = c.other_handle_is_console;
     terminal.pipe = c.pipe;
     terminal.env = c.env;
     EXPECT_TRUE(write_styled(report(), terminal)) << c.what;
@@ -199,23 +189,16 @@ TEST(WriteStyled, ARefusingConsoleOtherwiseGetsTextAttributesPieceByPiece) {
     text.add("error:", TextStyle::Error);
     EXPECT_TRUE(write_styled(text, terminal)) << c.what;
     EXPECT_EQ(terminal.output_events(), (std::vector<std::string>{
-                                            "flush",
                                             "attributes 0x12",
                                             "write ok",
-                                            "flush",
                                             "attributes 0x1f",
                                             "write  ",
-                                            "flush",
                                             "attributes 0x1f",
-                                            "flush",
                                             "attributes 0x16",
                                             "write WARN:",
-                                            "flush",
                                             "attributes 0x1f",
-                                            "flush",
                                             "attributes 0x14",
                                             "write error:",
-                                            "flush",
                                             "attributes 0x1f",
                                         }))
         << c.what;
@@ -231,8 +214,7 @@ TEST(WriteStyled, AFailedAttributeWriteRestoresTheColourAndStops) {
   terminal.fail_writes = true;
   EXPECT_FALSE(write_styled(report(), terminal));
   EXPECT_EQ(terminal.output_events(),
-            (std::vector<std::string>{"flush", "attributes 0x04", "write error:", "flush",
-                                      "attributes 0x07"}));
+            (std::vector<std::string>{"attributes 0x04", "write error:", "attributes 0x07"}));
 }
 
 TEST(WriteStyled, ARefusingConsoleWithoutReadableAttributesGetsPlainText) {

@@ -71,8 +71,6 @@ void add_message(StyledText& t, const UsageError& e) {
   // Nothing useful can be done about a closed or full stream here; the
   // status tells the caller what happened.
   write_styled(text, terminal);
-  terminal.flush(os::StdStream::Output);
-  terminal.flush(os::StdStream::Error);
   os::exit_process(status);
 }
 

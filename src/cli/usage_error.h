@@ -37,11 +37,10 @@ struct UsageError {
 
 StyledText render_usage_error(const UsageError& error);
 
-// Writes the report to standard error, flushes both streams and exits with 2.
+// Writes the report to standard error and exits with 2.
 [[noreturn]] void report_usage_error(const UsageError& error, os::Terminal& terminal);
 
-// Writes help or version to standard output, flushes both streams and exits
-// with 0. Write failures are ignored in both.
+// Writes help or version to standard output and exits with 0. Write failures are ignored in both.
 [[noreturn]] void finish_with_output(const StyledText& text, os::Terminal& terminal);
 
 }  // namespace velmora::cli

@@ -179,6 +179,7 @@ class HelpAndVersion(TempDirTestCase):
             ("tools/..", "velmora"),
             ("", "velmora"),
             (b"tools/bad\xff", "velmora"),
+            ("C:conv", "C:conv"),  # no drives here: a colon is part of the name
         ]
         for argv0, program in cases:
             done = subprocess.run([argv0, "-h"], executable=harness.BIN, capture_output=True,

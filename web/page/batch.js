@@ -7,16 +7,27 @@
 "use strict";
 
 const velmoraBatch = (function () {
-  // The files ({ name, bytes } or { name, readError }) as rows' sources:
+  // The files ({ name, bytes, size } or { name, readError }) as rows' sources:
   // { name (the file name the command line would be given), archive and path
   // when it comes from a ZIP, then bytes, declaredSize (a ZIP entry too large
   // to unpack), readError, refusal (a ZIP entry not unpacked) or
   // archiveRefusal (a ZIP not opened) }.
+  // A file's `size` is its whole length, when `bytes` holds only its start.
   function sources(files, maxRomSize) {
     const all = [];
     for (const file of files) {
-      if (file.readError || !velmoraZip.isZip(file.name, file.bytes)) {
+      const size = file.size ?? file.bytes?.length;
+      if (file.readError) {
         all.push(file);
+        continue;
+      }
+      if (!velmoraZip.isZip(file.name, file.bytes)) {
+        all.push(size > maxRomSize ? { name: file.name, declaredSize: size } : file);
+        continue;
+      }
+      const max = velmoraZip.LIMITS.fileSize;
+      if (size > max) {
+        all.push({ name: file.name, archiveRefusal: { key: "zipFileTooLarge", params: { size, max } } });
         continue;
       }
       const opened = velmoraZip.open(file.bytes, { maxEntrySize: maxRomSize });

@@ -100,7 +100,7 @@
     if (source.archiveRefusal) {
       const { key, params } = source.archiveRefusal;
       const shown = { ...params };
-      if (key === "zipTooLarge") {
+      if (key === "zipTooLarge" || key === "zipFileTooLarge") {
         shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
         shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
       }
@@ -268,10 +268,13 @@
     setChosen(how, { count: list.length });
     setStatus("statusReading", { count: list.length });
     // A file moved or deleted since it was chosen cannot be read; the
-    // others still convert.
+    // others still convert. Of a file larger than any ROM or archive the page
+    // takes, only the start is read: enough to refuse it.
     const read = await Promise.all(Array.from(list, async (file) => {
       try {
-        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+        const limit = velmoraZip.LIMITS.fileSize + 1;
+        const whole = file.size <= limit ? file : file.slice(0, limit);
+        return { name: file.name, bytes: new Uint8Array(await whole.arrayBuffer()), size: file.size };
       } catch (error) {
         return { name: file.name, readError: error.message || String(error) };
       }

@@ -7,7 +7,14 @@
 "use strict";
 
 const velmoraZip = (function () {
-  const LIMITS = { entries: 10000, totalSize: 64 * 1024 * 1024 };
+  // A stream that fails may first have inflated to a thousand times its
+  // length, which nothing counts: the damaged entries' streams together may
+  // hold at most damagedInput bytes before the archive counts as damaged.
+  // An archive file larger than fileSize holds more than totalSize or is
+  // mostly not its entries: the page reads no more of it.
+  const LIMITS = {
+    entries: 10000, totalSize: 64 * 1024 * 1024, damagedInput: 64 * 1024, fileSize: 80 * 1024 * 1024,
+  };
   // Compressed bytes handed to the inflater at a time when a stream is too
   // long for what it declares: one push inflates to at most about a thousand
   // times as much, so an overlong entry is caught after little work.
@@ -181,6 +188,7 @@ const velmoraZip = (function () {
     if (total > limits.totalSize)
       return refusal("zipTooLarge", { size: total, max: limits.totalSize });
     const entries = [];
+    let damagedInput = 0;
     for (const entry of declared) {
       if (entry.path.endsWith("/") || /^__MACOSX\//.test(entry.path)) continue;
       const name = entry.path.slice(entry.path.search(/[^/\\]*$/));
@@ -197,7 +205,11 @@ const velmoraZip = (function () {
           if (!(error instanceof Overlong)) throw error;
           return refusal("zipOverlong", { entry: entry.path, size: entry.size });
         }
-        if (!item.bytes) item.refusal = { key: "reasonDamagedEntry", params: {} };
+        if (!item.bytes) {
+          item.refusal = { key: "reasonDamagedEntry", params: {} };
+          damagedInput += entry.compressedSize;
+          if (damagedInput > limits.damagedInput) return refusal("zipDamaged");
+        }
       }
       entries.push(item);
     }

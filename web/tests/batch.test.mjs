@@ -119,6 +119,30 @@ describe("hostile and damaged archives", () => {
     same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
   });
 
+  test("streams that inflate far and then fail make the archive damaged before long", () => {
+    // Zeros inflate a thousandfold; cut short, the stream fails at its end.
+    const far = deflateSync(new Uint8Array(9 * 2 ** 20), { level: 9 }).subarray(0, 9000);
+    // Stored as they are, then declared as 4096 bytes deflated.
+    const cutStreams = (names) => {
+      const archive = zipSync(Object.fromEntries(names.map((name) => [name, far])), { level: 0 });
+      const view = new DataView(archive.buffer);
+      for (let at = 0; at < archive.length - 4; ++at) {
+        const signature = view.getUint32(at, true);
+        if (signature === 0x04034b50) view.setUint16(at + 8, 8, true);
+        if (signature === 0x02014b50) {
+          view.setUint16(at + 10, 8, true);
+          view.setUint32(at + 24, 4096, true);
+        }
+      }
+      return archive;
+    };
+    const many = cutStreams(Array.from({ length: 20 }, (_, i) => `f${i}.ch8`));
+    same(archiveRefusal(many), { key: "zipDamaged", params: {} });
+    // One such entry is refused by name.
+    const [entry] = zip.open(cutStreams(["f.ch8"]), { maxEntrySize: MAX_ROM_SIZE }).entries;
+    assert.equal(entry.refusal.key, "reasonDamagedEntry");
+  });
+
   test("damaged archives and entries, nested archives, folders and names", () => {
     const good = zipSync({ "a.ch8": rom });
     same(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
@@ -143,6 +167,31 @@ describe("hostile and damaged archives", () => {
     ]);
     const [damaged] = zip.open(corrupt, { maxEntrySize: MAX_ROM_SIZE }).entries;
     assert.equal(damaged.refusal.key, "reasonDamagedEntry");
+  });
+
+  test("a damaged archive is refused or read, never a fault: every byte of one changed in turn", () => {
+    const archive = zipSync({ "roms/a.ch8": rom, "b.ch8": [new Uint8Array(600).fill(7), { level: 9 }] });
+    for (let at = 0; at < archive.length; ++at) {
+      for (const value of [0x00, 0xff, archive[at] ^ 0x01]) {
+        const bytes = Uint8Array.from(archive);
+        bytes[at] = value;
+        const opened = zip.open(bytes, { maxEntrySize: MAX_ROM_SIZE });
+        assert.ok(opened.refusal || Array.isArray(opened.entries), `byte ${at} = ${value}`);
+        for (const entry of opened.entries ?? [])
+          assert.ok(entry.bytes || entry.refusal || entry.declaredSize !== undefined, `byte ${at}`);
+      }
+    }
+  });
+
+  test("of a file larger than any ROM or archive only the start is needed to refuse it", () => {
+    const start = zipSync({ "a.ch8": rom });
+    const [archive, movie] = rows([
+      { name: "pack.zip", bytes: start, size: zip.LIMITS.fileSize + 1 },
+      { name: "movie.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1), size: 3 * 2 ** 30 },
+    ]).rows;
+    same(archive.source.archiveRefusal,
+         { key: "zipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
+    same(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {

@@ -440,6 +440,26 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
+  test("of a file larger than any ROM or archive only its start is read", async () => {
+    const page = await openPage();
+    const huge = [["huge.zip", 100 * 2 ** 20], ["movie.ch8", 3 * 2 ** 30]].map(([name, size]) => {
+      const file = path.join(romDir, name);
+      fs.writeFileSync(file, "");
+      fs.truncateSync(file, size);  // sparse: nothing is written
+      return { name, path: file };
+    });
+    await chooseFiles(page, huge);
+    const items = await resultItems(page);
+    assert.deepEqual(items.map((item) => item.text), [
+      "huge.zip was not opened: the file itself is 100 MiB, more than any archive the page opens " +
+      "(80 MiB).",
+      "movie.ch8 was not converted: it is 3,221,225,472 bytes long, and a CHIP-8 ROM holds at most " +
+      "4096 bytes.",
+    ]);
+    for (const { path: file } of huge) fs.rmSync(file);
+    await page.close();
+  });
+
   test("the saved ZIP unpacks with unzip to the UTF-8 names; .ch8 alone is untitled.89y", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");

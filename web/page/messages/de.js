@@ -58,6 +58,8 @@ velmoraLanguages.de = {
         "mit höchstens {max} Einträgen.",
     reasonZipTooLarge: "Entpackt wären seine Dateien zusammen {size} groß, die Seite " +
         "entpackt aber höchstens {max}.",
+    reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, größer als jedes Archiv, das " +
+        "die Seite öffnet ({max}).",
     mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
     reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
         "Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",

@@ -66,6 +66,9 @@ velmoraLanguages.en = {
     // {size} and {max} are mebibyteCount.
     reasonZipTooLarge: "its files would take {size} once unpacked, and the page unpacks at " +
         "most {max}.",
+    // {size} and {max} are mebibyteCount.
+    reasonZipFileTooLarge: "the file itself is {size}, more than any archive the page " +
+        "opens ({max}).",
     mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
     // {size} is byteCount.
     reasonZipOverlong: "{entry} unpacks to more than the {size} it declares, so the archive is " +

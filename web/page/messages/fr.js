@@ -58,6 +58,8 @@ velmoraLanguages.fr = {
         "archives d’au plus {max} entrées.",
     reasonZipTooLarge: "ses fichiers occuperaient {size} une fois décompressés, et la page en " +
         "décompresse au plus {max}.",
+    reasonZipFileTooLarge: "le fichier fait à lui seul {size}, plus que toute archive que " +
+        "la page ouvre ({max}).",
     mebibyteCount: { one: "{count} Mio", other: "{count} Mio" },
     reasonZipOverlong: "une fois décompressé, {entry} dépasse les {size} annoncés\u202f; " +
         "l’archive est endommagée ou a été conçue pour nuire.",
