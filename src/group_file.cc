@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "byte_fields.h"
 #include "names.h"
 
 namespace velmora {
@@ -39,16 +40,6 @@ std::vector<Folder> by_folder(std::span<const VariableFile> files) {
     found->files.push_back(&file);
   }
   return folders;
-}
-
-void put_le16(std::uint8_t* at, std::size_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put_le32(std::uint8_t* at, std::size_t value) {
-  put_le16(at, value);
-  put_le16(at + 2, value >> 16);
 }
 
 // What the group holds of one file: the four zero bytes, the variable's size,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "byte_fields.h"
 #include "file_io.h"
 #include "names.h"
 
@@ -37,22 +38,6 @@ constexpr std::uint8_t kUserDefinedType = 0x1C;
 constexpr std::size_t kFixedBytes = HEADER_SIZE + VARIABLE_TRAILER.size() + 2;
 // Variable bytes after the size field that are not the stream: prefix and trailer.
 constexpr std::size_t kVariableOverhead = kContentPrefix.size() + VARIABLE_TRAILER.size();
-
-void put_le16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put_le32(std::uint8_t* at, std::uint32_t value) {
-  put_le16(at, value);
-  put_le16(at + 2, value >> 16);
-}
-
-// The variable size is the one big-endian field of the format.
-void put_be16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value >> 8);
-  at[1] = static_cast<std::uint8_t>(value);
-}
 
 void put_bytes(std::uint8_t* at, std::span<const std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), at);
