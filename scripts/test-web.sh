@@ -7,7 +7,8 @@ trap 'echo "test-web.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 native_build="${VELMORA_BUILD_DIR:-build-test}"
 
-if [ ! -d web/node_modules ]; then
+# Again when the lockfile is newer than what npm last installed.
+if [ ! -d web/node_modules ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix web --ignore-scripts --no-audit --no-fund
 fi
 

@@ -69,15 +69,23 @@ const velmoraLanguage = (function () {
     }
 
     // The text as a list of strings and of the parameters that are nodes
-    // (a link, a name in code style), in the order the language puts them.
+    // (a link, a name in code style), in the order the language puts them;
+    // the text between two nodes is one string.
     function parts(key, params = {}) {
       const pieces = template(key, params).split(/\{(\w+)\}/);
-      return pieces.map((piece, i) => {
-        if (i % 2 === 0) return piece;
-        if (!Object.hasOwn(params, piece)) throw new Error(`"${key}" in ${code} needs {${piece}}`);
-        const value = params[piece];
-        return typeof value === "number" ? numbers.format(value) : value;
-      }).filter((piece) => piece !== "");
+      const result = [];
+      pieces.forEach((piece, i) => {
+        if (i % 2 === 1) {
+          if (!Object.hasOwn(params, piece))
+            throw new Error(`"${key}" in ${code} needs {${piece}}`);
+          const value = params[piece];
+          piece = typeof value === "number" ? numbers.format(value) : value;
+        }
+        const joins = typeof piece === "string" && typeof result.at(-1) === "string";
+        if (joins) result[result.length - 1] += piece;
+        else if (piece !== "") result.push(piece);
+      });
+      return result;
     }
 
     function text(key, params = {}) {

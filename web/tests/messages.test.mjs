@@ -1,7 +1,8 @@
 // The page's message tables in Node, from the sources: every language has
 // every text of the English table, none empty, with the same parameters and
-// the plural forms its counts take; texts come out with the language's
-// plurals and numbers; and the browser's languages pick the right table.
+// the plural forms its counts take, typed with the language's own spaces and
+// quotation marks; texts come out with the language's plurals and numbers;
+// and the browser's languages (or a kept choice) pick the right table.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -66,6 +67,19 @@ describe("every text in every language", () => {
   }
 });
 
+describe("every text typed as the language writes", () => {
+  for (const { code, slips } of LANGUAGES) {
+    test(code, () => {
+      for (const [key, text] of Object.entries(languages[code].messages)) {
+        for (const template of Object.values(forms(text))) {
+          for (const [pattern, what] of slips)
+            assert.doesNotMatch(template, pattern, `${code} ${key}: ${what}`);
+        }
+      }
+    });
+  }
+});
+
 describe("texts with their plurals and numbers", () => {
   for (const { code, samples } of LANGUAGES) {
     test(code, () => {
@@ -116,4 +130,36 @@ test("every text the markup names is in the tables", () => {
   const keys = Array.from(markup.matchAll(/data-text="(\w+)"/g), (match) => match[1]);
   assert.ok(keys.length > 0);
   for (const key of keys) assert.ok(Object.hasOwn(english, key), key);
+});
+
+test("a kept choice wins over the browser's languages, where storage works at all", () => {
+  const store = (entries) => {
+    const map = new Map(entries);
+    return {
+      getItem: (key) => map.get(key) ?? null,
+      setItem: (key, value) => map.set(key, String(value)),
+      map,
+    };
+  };
+  const kept = store([["velmora-language", "fr"]]);
+  const withChoice = loadLanguages({ localStorage: kept }).language;
+  assert.equal(withChoice.initial(["de-DE"]), "fr");
+  withChoice.remember("de");
+  assert.deepEqual([...kept.map], [["velmora-language", "de"]]);
+  assert.equal(withChoice.initial(["fr-FR"]), "de");
+  // A choice of a language the page no longer has gives way to the browser's.
+  const stale = loadLanguages({ localStorage: store([["velmora-language", "xx"]]) }).language;
+  assert.equal(stale.initial(["de-DE"]), "de");
+  // Storage that the browser refuses (Chromium with site data blocked throws
+  // on reading window.localStorage; a full one throws on setItem): the
+  // browser's language, every visit.
+  const refusals = [
+    { get localStorage() { throw new Error("SecurityError"); } },
+    { localStorage: { getItem: () => null, setItem() { throw new Error("QuotaExceededError"); } } },
+  ];
+  for (const globals of refusals) {
+    const refused = loadLanguages(globals).language;
+    assert.doesNotThrow(() => refused.remember("fr"));
+    assert.equal(refused.initial(["de-DE"]), "de");
+  }
 });

@@ -1,5 +1,5 @@
 // velmora-<version>-web.zip, written by the web build: the page exactly as
-// built and the licence, nothing else.
+// built and the licence, nothing else; and the page without the tests' tools.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -16,4 +16,10 @@ test("the web ZIP holds the page and the licence", () => {
   assert.deepEqual(Object.keys(entries).sort(), ["LICENSE", "velmora.html"]);
   assert.ok(Buffer.from(entries["velmora.html"]).equals(fs.readFileSync(pagePath)));
   assert.ok(Buffer.from(entries.LICENSE).equals(fs.readFileSync(path.join(repo, "LICENSE"))));
+});
+
+test("the page holds none of the tools that test it", () => {
+  const page = fs.readFileSync(pagePath, "utf8");
+  for (const tool of ["axe-core", "Deque Systems", "puppeteer"])
+    assert.ok(!page.toLowerCase().includes(tool.toLowerCase()), `velmora.html holds ${tool}`);
 });

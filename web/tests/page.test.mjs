@@ -14,19 +14,18 @@ import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
-import puppeteer from "puppeteer-core";
 
+import { launchBrowser } from "./browser.mjs";
 import {
   CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, runNative, scratchDir, tifilesGroup,
   tifilesRead, tifilesTools,
 } from "./support.mjs";
 
-const chromium = process.env.VELMORA_CHROMIUM ?? "/usr/bin/chromium";
 const screenshot = process.env.VELMORA_SCREENSHOT ?? path.join(path.dirname(pagePath), "velmora-page.png");
 const pageUrl = pathToFileURL(pagePath).href;
 
 let browser;
-let profile;
+let closeBrowser;
 let romDir;
 const requests = [];
 const violations = [];  // what the page's security policy refused to load
@@ -46,30 +45,18 @@ function chosenRoms() {
 
 before(async () => {
   assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: build it with cmake --preset web`);
-  profile = scratchDir("velmora-chromium-");
   romDir = scratchDir("velmora-roms-");
   for (const rom of chosenRoms()) {
     fs.writeFileSync(path.join(romDir, rom.name), rom.bytes);
     roms.push({ ...rom, path: path.join(romDir, rom.name) });
   }
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    // The machine has no network: Chromium's own services must not try it.
-    args: [
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run", "--disable-quic",
-      // A container's small /dev/shm would crash the renderer.
-      "--disable-dev-shm-usage",
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-    ],
-  });
+  // In English, the language these tests read the page in.
+  ({ browser, close: closeBrowser } = await launchBrowser("en-US"));
 });
 
 after(async () => {
-  await browser?.close();
-  for (const dir of [profile, romDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  await closeBrowser?.();
+  if (romDir) fs.rmSync(romDir, { recursive: true, force: true });
 });
 
 // A fresh tab on the page, with every request it makes recorded.

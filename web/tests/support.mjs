@@ -56,8 +56,9 @@ export function nativeVersion() {
 }
 
 // The page's languages, one row each: its code (the name of its table in
-// web/page/messages/), a browser language that picks it, and texts as a
-// native speaker writes them, made from the table (key, parameters, text).
+// web/page/messages/), a browser language that picks it, texts as a native
+// speaker writes them, made from the table (key, parameters, text), and the
+// typing slips that its texts must not have (a pattern and what it is).
 export const LANGUAGES = [
   {
     code: "en",
@@ -70,6 +71,10 @@ export const LANGUAGES = [
       ["byteCount", { count: 4096 }, "4096 bytes"],
       ["byteCount", { count: 12345 }, "12,345 bytes"],
       ["statusReading", { count: 3 }, "Reading 3 files…"],
+    ],
+    slips: [
+      [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
+      [/[„«»]/, "German or French quotation marks"],
     ],
   },
   {
@@ -85,6 +90,11 @@ export const LANGUAGES = [
       ["byteCount", { count: 12345 }, "12\u202f345 octets"],
       ["statusReading", { count: 3 }, "Lecture de 3 fichiers…"],
     ],
+    slips: [
+      [/[^\u00a0\u202f][:;!?]/, "a colon, semicolon, ! or ? without the no-break space before it"],
+      [/«(?!\u00a0)|[^\u00a0]»/, "guillemets without their no-break spaces"],
+      [/['"“”]/, "a straight apostrophe or quotation marks other than « »"],
+    ],
   },
   {
     code: "de",
@@ -99,15 +109,19 @@ export const LANGUAGES = [
       ["statusReading", { count: 1 }, "1 Datei wird gelesen\u00a0…"],
       ["statusReading", { count: 3 }, "3 Dateien werden gelesen\u00a0…"],
     ],
+    slips: [
+      [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
+      [/['"«»”]/, "a straight apostrophe or quotation marks other than „ “"],
+    ],
   },
 ];
 
 // The page's language script and its message tables from the sources, run
-// as the page runs them: gives { languages (code to table), language (the
-// script's functions) }.
-export function loadLanguages() {
+// as the page runs them, with `globals` (a localStorage) as the page's:
+// gives { languages (code to table), language (the script's functions) }.
+export function loadLanguages(globals = {}) {
   const pageDir = path.join(repo, "web/page");
-  const context = vm.createContext({});
+  const context = vm.createContext(Object.defineProperties({}, Object.getOwnPropertyDescriptors(globals)));
   const run = (file) => vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
   run(path.join(pageDir, "language.js"));
   for (const table of messageTables()) run(path.join(pageDir, "messages", table));
@@ -162,4 +176,19 @@ export function tifilesGroup(singleFiles, extension) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// Whether `text` is one of `keys`' texts in a language's `messages`, with
+// any parameters: gives the parameters found ({ name: text }), or null.
+export function fromTable(messages, keys, text) {
+  for (const key of keys) {
+    const forms = typeof messages[key] === "string" ? [messages[key]] : Object.values(messages[key]);
+    for (const template of forms) {
+      const pattern = template.split(/\{(\w+)\}/).map((piece, i) => (
+        i % 2 === 1 ? `(?<${piece}>.+?)` : piece.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")));
+      const match = new RegExp(`^${pattern.join("")}$`, "s").exec(text);
+      if (match) return { ...match.groups };
+    }
+  }
+  return null;
 }

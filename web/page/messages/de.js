@@ -8,7 +8,7 @@ velmoraLanguages.de = {
     documentTitle: "velmora: CHIP-8-Spiele für TI-89, TI-92 Plus und Voyage 200",
     languageLabel: "Sprache",
     intro: "Wandelt CHIP-8-Spiele (ROMs mit höchstens 4096 Byte) in Dateien um, die ein " +
-        "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage 200 sendet. Die " +
+        "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage\u00a0200 sendet. Die " +
         "Umwandlung geschieht auf dieser Seite; keine Datei verlässt Ihren Computer.",
     romsLabel: "CHIP-8-ROMs",
     romsHint: "Wählen Sie ein oder mehrere ROMs oder ZIP-Archive mit ROMs aus, oder ziehen " +
@@ -56,15 +56,15 @@ velmoraLanguages.de = {
     reasonZipDamaged: "Es ist kein ZIP-Archiv, oder es ist beschädigt.",
     reasonZipTooManyEntries: "Es enthält {count} Einträge, die Seite öffnet aber nur Archive " +
         "mit höchstens {max} Einträgen.",
-    reasonZipTooLarge: "Entpackt wären seine Dateien {size} groß, die Seite entpackt aber " +
-        "höchstens {max}.",
+    reasonZipTooLarge: "Entpackt wären seine Dateien zusammen {size} groß, die Seite " +
+        "entpackt aber höchstens {max}.",
     reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, größer als jedes Archiv, das " +
         "die Seite öffnet ({max}).",
     mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
-    reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}: Das " +
-        "Archiv ist beschädigt oder wurde gebaut, um Schaden anzurichten.",
+    reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
+        "Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
     reasonNestedArchive: "Es ist ein Archiv in einem Archiv, und solche öffnet die Seite " +
-        "nicht: Entpacken Sie es und wählen Sie es dann aus.",
+        "nicht. Entpacken Sie es und wählen Sie es dann aus.",
     reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",
@@ -82,8 +82,8 @@ velmoraLanguages.de = {
         "verwenden: Geben Sie einen Namen aus 1 bis 8 Buchstaben, Ziffern oder _ ein.",
     warnNameDigitFirst: "„{name}“ beginnt mit einer Ziffer, daher kann der Taschenrechner ihn " +
         "nicht eingeben: Beginnen Sie ihn mit einem Buchstaben.",
-    warnNameCharacters: "„{name}“ enthält {characters}, was der Taschenrechner in einem Namen " +
-        "nicht eingeben kann: Verwenden Sie nur Buchstaben, Ziffern und _.",
+    warnNameCharacters: "„{name}“ enthält {characters}; solche Zeichen kann der Taschenrechner " +
+        "in einem Namen nicht eingeben. Verwenden Sie nur Buchstaben, Ziffern und _.",
     quoted: "„{text}“",
     warnEmptyRom: "Die Datei ist leer: Sie ergibt eine Variable, die nichts enthält.",
     warnNotRom: "Die Datei sieht aus wie {kind}, nicht wie ein CHIP-8-Programm.",
@@ -92,7 +92,7 @@ velmoraLanguages.de = {
     kindGif: "ein GIF-Bild",
     kindPdf: "ein PDF-Dokument",
     kindGzip: "ein gzip-Archiv, das die Seite nicht öffnet",
-    warnUntitled: "Ihr Dateiname wäre nur „{name}“, den Browser ohne den Punkt speichern; " +
-        "daher wird sie als {file} angeboten.",
+    warnUntitled: "Ihr Dateiname wäre nur „{name}“, und Browser speichern ihn ohne den " +
+        "Punkt; daher wird die Datei als {file} angeboten.",
   },
 };

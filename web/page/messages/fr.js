@@ -8,9 +8,10 @@ velmoraLanguages.fr = {
   messages: {
     documentTitle: "velmora\u00a0: des jeux CHIP-8 pour TI-89, TI-92 Plus et Voyage 200",
     languageLabel: "Langue",
-    intro: "Convertit des jeux CHIP-8 (des ROM d’au plus 4096 octets) en fichiers que les " +
-        "logiciels de liaison envoient à une TI-89, une TI-92 Plus ou une Voyage 200. La " +
-        "conversion se fait dans cette page\u202f; aucun fichier ne quitte votre ordinateur.",
+    intro: "Convertit des jeux CHIP-8 (des ROM d’au plus 4096 octets) en fichiers qu’un " +
+        "logiciel de transfert envoie à une TI-89, une TI-92 Plus ou une Voyage\u00a0200. La " +
+        "conversion se fait dans votre navigateur\u202f; aucun fichier ne quitte votre " +
+        "ordinateur.",
     romsLabel: "ROM CHIP-8",
     romsHint: "Choisissez une ou plusieurs ROM, ou des archives ZIP de ROM, ou déposez-les " +
         "sur cette page.",
@@ -53,17 +54,17 @@ velmoraLanguages.fr = {
     fromArchive: "{path} dans {archive}",
     archiveRefused: "{archive} n’a pas été ouvert\u00a0: {reason}",
     reasonZipDamaged: "ce n’est pas une archive ZIP, ou elle est endommagée.",
-    reasonZipTooManyEntries: "elle contient {count} entrées, et la page n’ouvre que des " +
+    reasonZipTooManyEntries: "l’archive contient {count} entrées, et la page n’ouvre que des " +
         "archives d’au plus {max} entrées.",
     reasonZipTooLarge: "ses fichiers occuperaient {size} une fois décompressés, et la page en " +
         "décompresse au plus {max}.",
     reasonZipFileTooLarge: "le fichier fait à lui seul {size}, plus que toute archive que " +
         "la page ouvre ({max}).",
     mebibyteCount: { one: "{count} Mio", other: "{count} Mio" },
-    reasonZipOverlong: "{entry} se décompresse en plus que les {size} annoncés\u202f; l’archive " +
-        "est endommagée ou a été faite pour nuire.",
-    reasonNestedArchive: "c’est une archive dans une archive, que la page n’ouvre pas\u00a0: " +
-        "décompressez-la, puis choisissez-la.",
+    reasonZipOverlong: "une fois décompressé, {entry} dépasse les {size} annoncés\u202f; " +
+        "l’archive est endommagée ou a été conçue pour nuire.",
+    reasonNestedArchive: "c’est une archive dans une archive, que la page n’ouvre pas. " +
+        "Décompressez-la, puis choisissez-la.",
     reasonEncrypted: "il est chiffré, et la page ne peut pas le décompresser.",
     reasonPackedUnknown: "il est compressé par une méthode que la page ne sait pas décompresser.",
     reasonDamagedEntry: "il est endommagé dans l’archive.",

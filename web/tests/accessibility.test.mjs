@@ -1,0 +1,321 @@
+// The page's accessibility in Debian's Chromium, in each of its languages:
+// axe-core finds no violation of the WCAG 2.1 A and AA rules in any state
+// the page can be in (and every rule that finds nothing to check is named
+// with the reason), every control is reached by keyboard in the order of the
+// page and shows its focus, the file chooser opens from the keyboard, the
+// results are announced politely, refusals and warnings are told in words,
+// not by colour alone, and each row's warnings are its name field's
+// description.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { WCAG21_AA, audit, chooseFiles, launchBrowser, openPage } from "./browser.mjs";
+import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
+import { LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, scratchDir } from "./support.mjs";
+
+const { languages, language } = loadLanguages();
+const phone = { width: 360, height: 740, isMobile: true, hasTouch: true };
+
+// The rules of WCAG 2.1 A and AA that find nothing to check in any state of
+// the page, and why.
+const notApplicable = {
+  "the page has no images, image maps, embedded objects or SVG": [
+    "area-alt", "image-alt", "input-image-alt", "object-alt", "role-img-alt",
+    "server-side-image-map", "svg-img-alt",
+  ],
+  "the page has no audio or video": ["video-caption", "no-autoplay-audio"],
+  "the page has no frames": ["frame-focusable-content", "frame-title", "frame-title-unique"],
+  "the page has no tables and no definition lists": [
+    "td-headers-attr", "th-has-data-cells", "definition-list", "dlitem",
+  ],
+  "the page has no blinking or moving text and does not refresh itself": [
+    "blink", "marquee", "meta-refresh",
+  ],
+  "the controls are native inputs, selects and links: no buttons, no ARIA widget roles": [
+    "aria-braille-equivalent", "aria-command-name", "aria-input-field-name", "aria-meter-name",
+    "aria-progressbar-name", "aria-required-children", "aria-required-parent", "aria-tab-name",
+    "aria-toggle-field-name", "aria-tooltip-name", "button-name", "input-button-name",
+    "summary-name", "label-content-name-mismatch",
+  ],
+  "nothing is hidden with aria-hidden": ["aria-hidden-focus"],
+  "no element sets its text spacing in a style attribute": ["avoid-inline-spacing"],
+  "the page is HTML, with no xml:lang": ["html-xml-lang-mismatch"],
+  "no region of the page scrolls on its own": ["scrollable-region-focusable"],
+};
+
+let romDir;
+const rom = (name, bytes) => {
+  const file = path.join(romDir, name);
+  fs.writeFileSync(file, bytes);
+  return { name, path: file, bytes };
+};
+let small;
+let other;
+let tooBig;
+let everyRow;
+
+before(() => {
+  romDir = scratchDir("velmora-a11y-roms-");
+  small = rom("spaceinvaders.ch8", Buffer.from([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff]));
+  other = rom("pong.rom", Buffer.from([0x6a, 0x02, 0x6b, 0x0c, 0x12, 0x00]));
+  tooBig = rom("too-big.ch8", Buffer.alloc(MAX_ROM_SIZE + 1, 0x12));
+  const everyRowDir = path.join(romDir, "every-row");
+  fs.mkdirSync(everyRowDir);
+  everyRow = writeEveryRow(everyRowDir);
+});
+
+after(() => fs.rmSync(romDir, { recursive: true, force: true }));
+
+// Drops `good` and a file that cannot be read (as when it was deleted after
+// it was chosen) onto the page.
+async function dropUnreadable(page, good) {
+  await page.evaluate((bytes) => {
+    const read = File.prototype.arrayBuffer;
+    File.prototype.arrayBuffer = function () {
+      return this.name === "gone.ch8" ? Promise.reject(new DOMException("It is gone.", "NotFoundError"))
+                                      : read.call(this);
+    };
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], "gone.ch8"));
+    transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, [...good.bytes]);
+  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+}
+
+// The states a reader can bring the page to; each opens its own tab.
+const states = [
+  ["empty", async (browser) => openPage(browser)],
+  ["a batch with results", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, [small, other]);
+    return page;
+  }],
+  ["a refusal: too long, and unreadable", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, [tooBig]);
+    const second = await openPage(browser);
+    await dropUnreadable(second, small);
+    return [page, second];
+  }],
+  ["every kind of warning and refusal, the group file held back", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    return page;
+  }],
+  ["an empty folder name, warned of in the form", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, [small]);
+    await page.focus("#folder");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("Backspace");
+    await page.waitForFunction(() => !document.getElementById("folder-warnings").hidden);
+    return page;
+  }],
+  ["360 px wide, with results and a refusal", async (browser) => {
+    const page = await openPage(browser, phone);
+    await chooseFiles(page, [small, other, tooBig]);
+    return page;
+  }],
+  ["360 px wide, every kind of warning and refusal", async (browser) => {
+    const page = await openPage(browser, phone);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    // The longest words of every language still fit: nothing scrolls sideways.
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= phone.width, `the page is ${width} px wide`);
+    return page;
+  }],
+  ["in a dark colour scheme, every kind of warning and refusal", async (browser) => {
+    const page = await openPage(browser);
+    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+    await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    return page;
+  }],
+];
+
+function describeFindings(findings) {
+  return findings.map((rule) => `${rule.id} (${rule.help}):\n  ${rule.nodes.join("\n  ")}`)
+      .join("\n");
+}
+
+for (const { code, browser: browserLanguage } of LANGUAGES) {
+  describe(`the page in ${code}`, { timeout: 180_000 }, () => {
+    let browser;
+    let close;
+    const unused = [];  // per audited tab, the rules that had nothing to check
+
+    before(async () => ({ browser, close } = await launchBrowser(browserLanguage)));
+    after(async () => close?.());
+
+    describe("axe-core: no WCAG 2.1 A or AA violation", () => {
+      for (const [state, open] of states) {
+        test(state, async () => {
+          const pages = [await open(browser)].flat();
+          for (const page of pages) {
+            assert.equal(await page.evaluate(() => document.documentElement.lang), code);
+            const found = await audit(page);
+            assert.ok(found.violations.length === 0, describeFindings(found.violations));
+            // What axe-core could not decide would need a person to look.
+            assert.ok(found.incomplete.length === 0, describeFindings(found.incomplete));
+            unused.push(new Set(found.inapplicable));
+            await page.close();
+          }
+        });
+      }
+
+      test("a rule with nothing to check in any state is named, with why", (t) => {
+        assert.equal(unused.length, states.length + 1, "every state was audited");
+        const never = [...unused[0]].filter((rule) => unused.every((set) => set.has(rule))).sort();
+        const explained = Object.values(notApplicable).flat().sort();
+        assert.deepEqual(never, explained);
+        for (const [why, rules] of Object.entries(notApplicable))
+          t.diagnostic(`not applicable, ${why}: ${rules.join(", ")}`);
+        t.diagnostic(`rules run: tags ${WCAG21_AA.join(", ")}`);
+      });
+    });
+
+    test("the drop zone's keyboard equivalent: the file chooser, opened from the keyboard", async () => {
+      const page = await openPage(browser);
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "roms");
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
+      await chooser.accept([small.path, other.path]);
+      await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2);
+      assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent),
+                   language.translator(code).text("romsChosen", { count: 2 }));
+      await page.close();
+    });
+
+    test("every control by keyboard, in the page's order, with its focus in sight", async () => {
+      for (const scheme of ["light", "dark"]) {
+        const page = await openPage(browser);
+        await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+        await chooseFiles(page, [small]);
+        // From the top of the page, as a reader starts.
+        const order = [];
+        for (;;) {
+          await page.keyboard.press("Tab");
+          const focused = await page.evaluate(() => {
+            const element = document.activeElement;
+            if (element === document.body || element === null) return null;
+            const style = getComputedStyle(element);
+            // The page's background as the reader sees it.
+            const probe = document.createElement("div");
+            probe.style.backgroundColor = "Canvas";
+            document.body.append(probe);
+            const canvas = getComputedStyle(probe).backgroundColor;
+            probe.remove();
+            return {
+              name: element.id || `download ${element.getAttribute("download")}`,
+              visible: element.matches(":focus-visible"),
+              outline: [style.outlineStyle, parseFloat(style.outlineWidth)],
+              colours: [style.outlineColor, canvas],
+            };
+          });
+          if (focused === null || order.length > 20) break;
+          order.push(focused.name);
+          const where = `${focused.name} in ${scheme}`;
+          assert.ok(focused.visible, `${where}: :focus-visible`);
+          assert.equal(focused.outline[0], "solid", where);
+          assert.ok(focused.outline[1] >= 2, `${where}: outline ${focused.outline[1]} px`);
+          const ratio = contrast(...focused.colours);
+          assert.ok(ratio >= 3, `${where}: focus ring contrast ${ratio.toFixed(2)}`);
+        }
+        assert.deepEqual(order, [
+          "language", "roms", "calc", "folder", "download spaceinvaders.89y", "name-0", "save-all",
+          "save-group",
+        ]);
+        await page.close();
+      }
+    });
+
+    test("the language switch works by keyboard", async () => {
+      const page = await openPage(browser);
+      const codes = await page.$$eval("#language option", (options) => options.map((o) => o.value));
+      assert.equal(codes[codes.indexOf(code)], code);
+      await page.focus("#language");
+      await page.keyboard.press(codes.indexOf(code) + 1 < codes.length ? "ArrowDown" : "ArrowUp");
+      const next = await page.$eval("#language", (select) => select.value);
+      assert.notEqual(next, code);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), next);
+      await page.evaluate(() => localStorage.clear());
+      await page.close();
+    });
+
+    test("the results are announced politely; refusals and warnings are said in words", async () => {
+      const page = await openPage(browser);
+      const { messages } = languages[code];
+      const t = language.translator(code);
+      await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+      const client = await page.createCDPSession();
+      const { nodes } = await client.send("Accessibility.getFullAXTree");
+      const live = nodes.filter((node) => node.properties?.some((p) => p.name === "live"));
+      assert.equal(live.length, 1, "one live region");
+      const property = (name) => live[0].properties.find((p) => p.name === name)?.value.value;
+      assert.equal(property("live"), "polite");
+      const region = await page.$eval("#status", (status) => ({
+        text: status.textContent,
+        inResults: status.closest("section")?.contains(document.getElementById("results")),
+      }));
+      assert.ok(region.inResults, "the live region is the results' own");
+      const { converted, refused, warnings } = EVERY_ROW_SUMMARY;
+      assert.equal(region.text, t.text("summaryWithRefused", {
+        converted: t.text("summaryConverted", { count: converted }),
+        refused: t.text("summaryRefused", { count: refused }),
+      }) + " " + t.text("summaryWarnings", { count: warnings }));
+
+      // Whatever has a colour of its own says what it is in its words: a
+      // refusal's or a warning's text from the table.
+      const coloured = await page.$$eval("#results li, #results p, .warning:not([hidden])",
+                                         (elements) => elements.map((element) => ({
+        text: element.textContent,
+        colour: getComputedStyle(element).color !== getComputedStyle(document.body).color,
+        refused: element.matches("#results > li"),
+      })).filter((element) => element.colour));
+      assert.equal(coloured.length, refused + warnings + 1, "refusals, warnings, the group's note");
+      const refusalKeys = ["refused", "archiveRefused"];
+      const warningKeys = [...Object.keys(messages).filter((key) => key.startsWith("warn")),
+                           "groupBlocked"];
+      for (const { text } of coloured) {
+        const found = fromTable(messages, refusalKeys, text) ?? fromTable(messages, warningKeys, text);
+        assert.ok(found, `"${text}" is a refusal or a warning in ${code}'s words`);
+      }
+
+      // A row's warnings are its name field's description: a screen reader
+      // says them on the field.
+      const { root } = await client.send("DOM.getDocument");
+      const { nodeIds } = await client.send("DOM.querySelectorAll",
+                                            { nodeId: root.nodeId, selector: "#results input" });
+      assert.equal(nodeIds.length, converted);
+      const everyWarning = await page.$$eval("#results input", (fields) => fields.map((field) => Array.from(
+          field.closest("li").querySelectorAll(".warnings li"), (item) => item.textContent)));
+      for (const [i, nodeId] of nodeIds.entries()) {
+        const [node] = (await client.send("Accessibility.getPartialAXTree",
+                                          { nodeId, fetchRelatives: false })).nodes;
+        const rowWarnings = everyWarning[i];
+        assert.equal(node.name?.value, t.text("varNameLabel"));
+        for (const warning of rowWarnings)
+          assert.ok(node.description?.value.includes(warning), `${node.description?.value} says ${warning}`);
+      }
+      await page.close();
+    });
+  });
+}
+
+// The contrast ratio of two CSS rgb() colours, as WCAG defines it.
+function contrast(first, second) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}

@@ -1,0 +1,122 @@
+// What the Chromium tests share: Debian's Chromium, headless, with a browser
+// language of the test's choosing and a profile of its own, the page opened
+// from disk, ROMs chosen through the file input, a download's bytes, and
+// axe-core run inside the page.
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+import puppeteer from "puppeteer-core";
+
+import { loadLanguages, pagePath, scratchDir } from "./support.mjs";
+
+const chromium = process.env.VELMORA_CHROMIUM ?? "/usr/bin/chromium";
+export const pageUrl = pathToFileURL(pagePath).href;
+export const screenshotDir = path.dirname(process.env.VELMORA_SCREENSHOT ?? pagePath);
+
+// A browser whose language is `browserLanguage` ("fr-FR"), as a reader's
+// would be: navigator.languages is that tag, then its language alone.
+// close() also removes its profile, and with it what the page stored.
+export async function launchBrowser(browserLanguage = "en-US") {
+  const profile = scratchDir("velmora-chromium-");
+  const accepted = [browserLanguage, browserLanguage.split("-")[0]].join(",");
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    // The machine has no network: Chromium's own services must not try it.
+    args: [
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--no-first-run", "--disable-quic",
+      // Headless Chromium takes its languages from here, not from --lang.
+      `--accept-lang=${accepted}`,
+      // A container's small /dev/shm would crash the renderer.
+      "--disable-dev-shm-usage",
+      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Every language's "No ROM chosen yet.": the page is ready when it says one.
+const readyTexts = Object.values(loadLanguages().languages)
+    .map(({ messages }) => messages.statusNoRom);
+
+export async function waitUntilReady(page) {
+  await page.waitForFunction(
+      (texts) => texts.includes(document.getElementById("status").textContent), {}, readyTexts);
+}
+
+// A fresh tab on the page, ready to convert.
+export async function openPage(browser, viewport = { width: 760, height: 900 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(pageUrl);
+  await waitUntilReady(page);
+  return page;
+}
+
+// Chooses `files` (each with a path) and waits for `rows` rows (a ZIP gives
+// one per ROM in it).
+export async function chooseFiles(page, files, rows = files.length) {
+  const input = await page.$("#roms");
+  await input.uploadFile(...files.map((rom) => rom.path));
+  await page.waitForFunction(
+      (count) => document.querySelectorAll("#results > li").length === count, {}, rows);
+}
+
+export async function downloadBytes(page, href) {
+  const bytes = await page.evaluate(async (url) => {
+    const buffer = await (await fetch(url)).arrayBuffer();
+    return Array.from(new Uint8Array(buffer));
+  }, href);
+  return Buffer.from(bytes);
+}
+
+// Every download the page offers: [name, bytes], the rows' in their order,
+// then the ZIP's and the group file's.
+export async function downloads(page) {
+  const links = await page.$$eval("a[download][href]:not([hidden])",
+                                  (all) => all.map((a) => [a.getAttribute("download"), a.href]));
+  const files = [];
+  for (const [name, href] of links) files.push([name, await downloadBytes(page, href)]);
+  return files;
+}
+
+const axeSource = fs.readFileSync(
+    createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+// The WCAG 2.1 A and AA rules of axe-core.
+export const WCAG21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+
+// axe-core, put into this tab only (the page itself never holds it), run on
+// the whole document: its violations, undecided checks and the rules that
+// found nothing to check, each by rule id.
+export async function audit(page) {
+  // Evaluated through the DevTools protocol: the page's own policy, which
+  // allows no script but its own, stays in force for the page.
+  await page.evaluate(axeSource);
+  return page.evaluate(async (tags) => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: "tag", values: tags },
+      resultTypes: ["violations", "incomplete"],
+    });
+    const summary = (rule) => ({
+      id: rule.id,
+      help: rule.help,
+      nodes: rule.nodes.map((node) => `${node.target.join(" ")}: ${node.failureSummary ?? ""}`),
+    });
+    return {
+      violations: result.violations.map(summary),
+      incomplete: result.incomplete.map(summary),
+      inapplicable: result.inapplicable.map((rule) => rule.id),
+    };
+  }, WCAG21_AA);
+}
