@@ -11,7 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { WCAG21_AA, audit, chooseFiles, launchBrowser, openPage } from "./browser.mjs";
+import { WCAG21_AA, audit, chooseFiles, dropUnreadable, launchBrowser, openPage } from "./browser.mjs";
 import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
 import { LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, scratchDir } from "./support.mjs";
 
@@ -67,23 +67,6 @@ before(() => {
 });
 
 after(() => fs.rmSync(romDir, { recursive: true, force: true }));
-
-// Drops `good` and a file that cannot be read (as when it was deleted after
-// it was chosen) onto the page.
-async function dropUnreadable(page, good) {
-  await page.evaluate((bytes) => {
-    const read = File.prototype.arrayBuffer;
-    File.prototype.arrayBuffer = function () {
-      return this.name === "gone.ch8" ? Promise.reject(new DOMException("It is gone.", "NotFoundError"))
-                                      : read.call(this);
-    };
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], "gone.ch8"));
-    transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
-    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-  }, [...good.bytes]);
-  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
-}
 
 // The states a reader can bring the page to; each opens its own tab.
 const states = [

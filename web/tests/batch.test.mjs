@@ -10,7 +10,9 @@ import { before, describe, test } from "node:test";
 
 import { deflateSync, zipSync } from "fflate";
 
-import { MAX_ROM_SIZE, loadBatchScripts, modulePath, realRoms, runNative } from "./support.mjs";
+import {
+  MAX_ROM_SIZE, loadBatchScripts, modulePath, realRoms, romsDir, runNative,
+} from "./support.mjs";
 
 let velmora;
 let zip;
@@ -58,7 +60,7 @@ function archiveRefusal(archive) {
 describe("a ZIP of the real ROMs", () => {
   test("every entry converts as if chosen alone, byte for byte the command line's", (t) => {
     const real = realRoms();
-    if (!real) return t.skip("../shared/roms is not there");
+    if (!real) return t.skip(`${romsDir} is not there`);
     const entries = Object.fromEntries(real.map((r) => ["chip8/games/" + r.name, new Uint8Array(r.bytes)]));
     const { rows: converted, clashing, group } = rows([{ name: "pack.zip", bytes: zipSync(entries) }]);
     assert.equal(converted.length, real.length);

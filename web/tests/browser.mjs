@@ -80,6 +80,23 @@ export async function downloadBytes(page, href) {
   return Buffer.from(bytes);
 }
 
+// Drops `good` and a file that cannot be read (as when it was deleted after
+// it was chosen) onto the page.
+export async function dropUnreadable(page, good) {
+  await page.evaluate((bytes) => {
+    const read = File.prototype.arrayBuffer;
+    File.prototype.arrayBuffer = function () {
+      return this.name === "gone.ch8" ? Promise.reject(new DOMException("It is gone.", "NotFoundError"))
+                                      : read.call(this);
+    };
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], "gone.ch8"));
+    transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, [...good.bytes]);
+  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+}
+
 // Every download the page offers: [name, bytes], the rows' in their order,
 // then the ZIP's and the group file's.
 export async function downloads(page) {

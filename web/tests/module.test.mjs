@@ -10,8 +10,8 @@ import path from "node:path";
 import { before, describe, test } from "node:test";
 
 import {
-  CALCS, MAX_ROM_SIZE, modulePath, realRoms, runNative, scratchDir, tifilesGroup, tifilesRead,
-  tifilesTools,
+  CALCS, MAX_ROM_SIZE, modulePath, realRoms, romsDir, runNative, scratchDir, tifilesGroup,
+  tifilesRead, tifilesTools,
 } from "./support.mjs";
 
 let velmora;
@@ -43,7 +43,7 @@ function assertSameAsNative(fileName, rom, calc, options = {}) {
 describe("real ROMs", () => {
   const roms = realRoms();
   test("every ROM of at most 4096 bytes, every model, byte for byte", (t) => {
-    if (!roms) return t.skip("../shared/roms is not there");
+    if (!roms) return t.skip(`${romsDir} is not there`);
     const fitting = roms.filter((rom) => rom.bytes.length <= MAX_ROM_SIZE);
     assert.ok(fitting.length > 0);
     for (const rom of fitting) {
@@ -57,7 +57,7 @@ describe("real ROMs", () => {
   });
 
   test("every larger ROM is refused as by the command line", (t) => {
-    if (!roms) return t.skip("../shared/roms is not there");
+    if (!roms) return t.skip(`${romsDir} is not there`);
     const larger = roms.filter((rom) => rom.bytes.length > MAX_ROM_SIZE);
     for (const rom of larger) {
       const result = convert("ti89", rom.name, rom.bytes);

@@ -15,10 +15,10 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { launchBrowser } from "./browser.mjs";
+import { chooseFiles, downloadBytes, dropUnreadable, launchBrowser } from "./browser.mjs";
 import {
-  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, runNative, scratchDir, tifilesGroup,
-  tifilesRead, tifilesTools,
+  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
+  tifilesGroup, tifilesRead, tifilesTools,
 } from "./support.mjs";
 
 const screenshot = process.env.VELMORA_SCREENSHOT ?? path.join(path.dirname(pagePath), "velmora-page.png");
@@ -30,7 +30,7 @@ let romDir;
 const requests = [];
 const violations = [];  // what the page's security policy refused to load
 
-// The ROMs the tests choose: a few real ones when ../shared/roms is there, one
+// The ROMs the tests choose: a few real ones when the folder of real ROMs is there, one
 // with a name longer than 8 bytes, and one over the limit.
 const roms = [];
 function chosenRoms() {
@@ -71,21 +71,6 @@ async function openPage(viewport = { width: 760, height: 900 }, url = pageUrl,
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("No ROM"));
   return page;
-}
-
-async function chooseFiles(page, files) {
-  const input = await page.$("#roms");
-  await input.uploadFile(...files.map((rom) => rom.path));
-  await page.waitForFunction(
-      (count) => document.querySelectorAll("#results > li").length === count, {}, files.length);
-}
-
-async function downloadBytes(page, href) {
-  const bytes = await page.evaluate(async (url) => {
-    const buffer = await (await fetch(url)).arrayBuffer();
-    return Array.from(new Uint8Array(buffer));
-  }, href);
-  return Buffer.from(bytes);
 }
 
 async function resultItems(page) {
@@ -260,20 +245,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
 
   test("a file that cannot be read is named, and the others still convert", async () => {
     const page = await openPage();
-    const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
-    await page.evaluate((bytes) => {
-      // As when the file was deleted after it was chosen.
-      const read = File.prototype.arrayBuffer;
-      File.prototype.arrayBuffer = function () {
-        return this.name === "gone.ch8" ? Promise.reject(new DOMException("It is gone.", "NotFoundError"))
-                                        : read.call(this);
-      };
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(bytes)], "gone.ch8"));
-      transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
-      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-    }, [...rom.bytes]);
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+    await dropUnreadable(page, roms.find((r) => r.name === "spaceinvaders.ch8"));
     const [gone, here] = await resultItems(page);
     assert.ok(gone.refused);
     assert.equal(gone.text, "gone.ch8 was not converted: it could not be read (It is gone.).");
@@ -284,7 +256,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
 
   test("rows that clash say so, block the group file, and a rename ends it", async (t) => {
     const real = realRoms();
-    if (!real) return t.skip("../shared/roms is not there");
+    if (!real) return t.skip(`${romsDir} is not there`);
     const page = await openPage();
     const names = ["8ceattourny_d1.ch8", "8ceattourny_d2.ch8", "8ceattourny_d3.ch8", "snake.ch8",
                    "mini-lights-out.ch8"];
@@ -382,7 +354,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
 
   test("a ZIP of the real ROMs dropped onto the page gives the command line's files", async (t) => {
     const real = realRoms();
-    if (!real) return t.skip("../shared/roms is not there");
+    if (!real) return t.skip(`${romsDir} is not there`);
     const page = await openPage();
     const archive = zipSync(
         Object.fromEntries(real.map((r) => ["CHIP-8 pack/" + r.name, new Uint8Array(r.bytes)])));

@@ -1,6 +1,6 @@
 // What the web tests share: where the built module, the page and the native
-// binary are, the real ROMs when ../shared/roms is there, the native
-// binary's own output to compare with, and the page's languages.
+// binary are, the real ROMs when their folder (VELMORA_ROMS_DIR) is there,
+// the native binary's own output to compare with, and the page's languages.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
