@@ -1,38 +1,18 @@
-# Writes velmora.html: the page template with its style and its scripts (its
-# languages and their message tables, the ZIP library, the WebAssembly module,
-# the page's own) put inline.
-# Run as cmake -DVERSION=... -DSOURCE_DIR=... -DFFLATE=... -DFFLATE_LICENSE=...
+# Writes velmora.html: the page template with its style and its scripts (the
+# WebAssembly module, then the page's own, bundled from its modules with the
+# ZIP library) put inline.
+# Run as cmake -DVERSION=... -DSOURCE_DIR=... -DSCRIPT=... -DFFLATE_LICENSE=...
 # -DMODULE=... -DOUTPUT=... -P assemble_page.cmake.
 file(READ ${SOURCE_DIR}/velmora.html.in page)
 file(READ ${SOURCE_DIR}/velmora.css style)
-foreach(part language messages fflate module script)
-  if(part STREQUAL language)
-    file(READ ${SOURCE_DIR}/language.js text)
-  elseif(part STREQUAL messages)
-    # Every table in messages/, in the order of their names, so that the
-    # page is the same byte for byte on every machine.
-    file(GLOB tables LIST_DIRECTORIES false ${SOURCE_DIR}/messages/*.js)
-    list(SORT tables)
-    set(text "")
-    foreach(table ${tables})
-      file(READ ${table} table_text)
-      string(APPEND text "${table_text}")
-    endforeach()
-  elseif(part STREQUAL fflate)
-    # Its licence asks for its notice in every copy.
-    file(READ ${FFLATE_LICENSE} notice)
-    file(READ ${FFLATE} text)
-    set(text "/* fflate, the ZIP writer of this page:\n\n${notice}*/\n${text}")
-  elseif(part STREQUAL module)
+foreach(part module script)
+  if(part STREQUAL module)
     file(READ ${MODULE} text)
   else()
-    # The page's own script after the pieces it is made of, each of which
-    # defines one name.
-    set(text "")
-    foreach(piece zip_reader warnings batch velmora)
-      file(READ ${SOURCE_DIR}/${piece}.js piece_text)
-      string(APPEND text "${piece_text}")
-    endforeach()
+    # fflate's licence asks for its notice in every copy.
+    file(READ ${FFLATE_LICENSE} notice)
+    file(READ ${SCRIPT} text)
+    set(text "/* fflate, the ZIP library in this script:\n\n${notice}*/\n${text}")
   endif()
   # Inside a <script> element these would end it early or change how the
   # browser reads the rest.
@@ -49,7 +29,7 @@ endforeach()
 # The version may stand anywhere in the template. Each other marker stands
 # once, in this order, and is replaced by its text.
 string(REPLACE "@velmora_VERSION@" "${VERSION}" page "${page}")
-foreach(marker style language messages fflate module script)
+foreach(marker style module script)
   set(placeholder "@velmora_${marker}@")
   string(FIND "${page}" "${placeholder}" at)
   if(at EQUAL -1)

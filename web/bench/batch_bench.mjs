@@ -8,21 +8,24 @@ import { createRequire } from "node:module";
 
 import { zipSync } from "fflate";
 
-import { loadBatchScripts, modulePath } from "../tests/support.mjs";
+import * as batch from "../page/batch.js";
+import { modulePath } from "../tests/support.mjs";
 import { medianTime, timedRoms } from "./timing.mjs";
 
 const roms = timedRoms();
 
 const velmora = await createRequire(import.meta.url)(modulePath)();
-const { batch } = await loadBatchScripts();
 const settings = { calc: "ti89", folder: "main" };
 const archive = zipSync(Object.fromEntries(roms.map((rom) => ["roms/" + rom.name, rom.bytes])));
 
-// The page's whole path: the ZIP opened with its limits, every entry
-// inflated and converted, its warnings and the clashes found, and the group
+// The page's whole path, through the functions the page calls: the ZIP
+// opened with its limits, every entry inflated and converted with its
+// warnings, the clashes found and the ZIP of every file made, and the group
 // file made (here even while rows clash, so that it is always timed).
 function fromZip() {
-  const { rows } = batch.convertAll(velmora, [{ name: "roms.zip", bytes: archive }], settings);
+  const rows = batch.sources([{ name: "roms.zip", bytes: archive }], velmora.maxRomSize)
+      .map((source) => batch.convertRow(velmora, source, settings));
+  batch.batchResult(velmora, rows, settings);
   return batch.groupFile(velmora, rows, settings);
 }
 

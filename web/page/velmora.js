@@ -1,346 +1,344 @@
-// The page's behaviour: reads the chosen or dropped ROMs and ZIP packs of
-// ROMs, converts each with the WebAssembly module as the command line would
-// (batch.js), shows each row with its variable name to edit and its
-// warnings, and offers each link file, all of them in one ZIP and in one
-// group file, as downloads, with every text in the reader's language
-// (language.js). Nothing is sent anywhere.
-"use strict";
+// The page's behaviour, the entry of the page's script (the build bundles
+// it with every module it imports into velmora.html): reads the chosen or
+// dropped ROMs and ZIP packs of ROMs, has batch.js convert them with the
+// WebAssembly module as the command line would, shows each row with its
+// variable name to edit and its warnings, and offers each link file, all of
+// them in one ZIP and in one group file, as downloads, with every text in the
+// reader's language (language.js). It holds the view alone: what the rows
+// are, what they warn about and what the downloads hold come from batch.js.
+// Nothing is sent anywhere.
+import * as batch from "./batch.js";
+import * as language from "./language.js";
+import { nameWarnings } from "./warnings.js";
+import { LIMITS } from "./zip_reader.js";
 
-(function () {
-  const form = document.getElementById("options");
-  const romsInput = document.getElementById("roms");
-  const romsChosen = document.getElementById("roms-chosen");
-  const calcSelect = document.getElementById("calc");
-  const folderInput = document.getElementById("folder");
-  const folderWarnings = document.getElementById("folder-warnings");
-  const status = document.getElementById("status");
-  const results = document.getElementById("results");
-  const saveAll = document.getElementById("save-all");
-  const saveGroup = document.getElementById("save-group");
-  const groupBlocked = document.getElementById("group-blocked");
-  const languageSelect = document.getElementById("language");
+const form = document.getElementById("options");
+const romsInput = document.getElementById("roms");
+const romsChosen = document.getElementById("roms-chosen");
+const calcSelect = document.getElementById("calc");
+const folderInput = document.getElementById("folder");
+const folderWarnings = document.getElementById("folder-warnings");
+const status = document.getElementById("status");
+const results = document.getElementById("results");
+const saveAll = document.getElementById("save-all");
+const saveGroup = document.getElementById("save-group");
+const groupBlocked = document.getElementById("group-blocked");
+const languageSelect = document.getElementById("language");
 
-  let converter = null;
-  let files = [];     // { name, bytes } or { name, readError } as chosen or dropped
-  let sources = [];   // one per row: the files with each ZIP's entries in its place
-  let rows = [];      // what batch.js made of each source, and the row's elements
-  let chosen = ["romsNoneChosen", {}];  // what the chooser says
-  let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
-  let run = 0;        // a newer choice makes an unfinished older one moot
-  let t = velmoraLanguage.translator(velmoraLanguage.initial(navigator.languages ?? []));
-  let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
+let converter = null;
+let files = [];     // { name, bytes } or { name, readError } as chosen or dropped
+let sources = [];   // one per row: the files with each ZIP's entries in its place
+let rows = [];      // what batch.js made of each source
+// Each converted row's elements: { line (its results), input (its name field,
+// kept while the reader types in it), warningList, url (its download's
+// object URL), shown (the clashes it was last shown with) }.
+const views = new Map();
+let chosen = ["romsNoneChosen", {}];  // what the chooser says
+let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
+let run = 0;        // a newer choice makes an unfinished older one moot
+let t = language.translator(language.initial(navigator.languages ?? []));
+let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
 
-  const decoder = new TextDecoder();
+const decoder = new TextDecoder();
 
-  function bytes(count) {
-    return t.text("byteCount", { count });
+function bytes(count) {
+  return t.text("byteCount", { count });
+}
+
+function setStatus(key, params = {}) {
+  statusText = [key, params];
+  status.textContent = t.text(key, params);
+}
+
+function setChosen(key, params = {}) {
+  chosen = [key, params];
+  romsChosen.textContent = t.text(key, params);
+}
+
+function settings() {
+  return { calc: calcSelect.value, folder: folderInput.value };
+}
+
+function url(bytes, type) {
+  return URL.createObjectURL(new Blob([bytes], { type }));
+}
+
+// Where a row's ROM came from, as its row says it.
+function origin(source) {
+  if (source.archive === undefined) return source.name;
+  return t.text("fromArchive", { path: source.path, archive: source.archive });
+}
+
+function stored(result) {
+  return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
+}
+
+function list(texts) {
+  return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
+}
+
+function warningText(warning, index) {
+  if (warning.key === "warnNotRom") return t.text("warnNotRom", { kind: t.text(warning.kind) });
+  if (warning.key === "warnClash") {
+    const others = warning.others.map((i) => origin(rows[i].source));
+    return t.text("warnClash", {
+      variable: stored(rows[index].result),
+      others: list(others),
+      count: others.length,
+    });
   }
-
-  function setStatus(key, params = {}) {
-    statusText = [key, params];
-    status.textContent = t.text(key, params);
+  if (warning.key === "warnNameCharacters") {
+    const quoted = warning.characters.map((text) => t.text("quoted", { text }));
+    return t.text(warning.key, { ...warning.params, characters: list(quoted) });
   }
+  return t.text(warning.key, warning.params ?? {});
+}
 
-  function setChosen(key, params = {}) {
-    chosen = [key, params];
-    romsChosen.textContent = t.text(key, params);
-  }
-
-  function settings() {
-    return { calc: calcSelect.value, folder: folderInput.value };
-  }
-
-  function url(bytes, type) {
-    return URL.createObjectURL(new Blob([bytes], { type }));
-  }
-
-  // The ZIP keeps every file even when two ROMs give the same name.
-  function zipEntryName(name, taken) {
-    let candidate = name;
-    const dot = name.lastIndexOf(".");
-    for (let n = 2; taken.has(candidate); ++n)
-      candidate = name.slice(0, dot) + " (" + n + ")" + name.slice(dot);
-    taken.add(candidate);
-    return candidate;
-  }
-
-  // Where a row's ROM came from, as its row says it.
-  function origin(source) {
-    if (source.archive === undefined) return source.name;
-    return t.text("fromArchive", { path: source.path, archive: source.archive });
-  }
-
-  function stored(result) {
-    return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
-  }
-
-  function list(texts) {
-    return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
-  }
-
-  function warningText(warning, index) {
-    if (warning.key === "warnNotRom") return t.text("warnNotRom", { kind: t.text(warning.kind) });
-    if (warning.key === "warnClash") {
-      const others = warning.others.map((i) => origin(rows[i].source));
-      return t.text("warnClash", {
-        variable: stored(rows[index].result),
-        others: list(others),
-        count: others.length,
-      });
+function refusalText(row) {
+  const source = row.source;
+  if (source.archiveRefusal) {
+    const { key, params } = source.archiveRefusal;
+    const shown = { ...params };
+    if (key === "zipTooLarge" || key === "zipFileTooLarge") {
+      shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
+      shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
     }
-    if (warning.key === "warnNameCharacters") {
-      const quoted = warning.characters.map((text) => t.text("quoted", { text }));
-      return t.text(warning.key, { ...warning.params, characters: list(quoted) });
-    }
-    return t.text(warning.key, warning.params ?? {});
+    if (key === "zipOverlong") shown.size = bytes(params.size);
+    const reason = t.text("reasonZip" + key.slice(3), shown);
+    return t.text("archiveRefused", { archive: source.name, reason });
   }
-
-  function refusalText(row) {
-    const source = row.source;
-    if (source.archiveRefusal) {
-      const { key, params } = source.archiveRefusal;
-      const shown = { ...params };
-      if (key === "zipTooLarge" || key === "zipFileTooLarge") {
-        shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
-        shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
-      }
-      if (key === "zipOverlong") shown.size = bytes(params.size);
-      const reason = t.text("reasonZip" + key.slice(3), shown);
-      return t.text("archiveRefused", { archive: source.name, reason });
-    }
-    let reason;
-    if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
-    else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
-    else {
-      reason = t.text("reasonTooLong",
-                      { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
-    }
-    return t.text("refused", { rom: origin(source), reason });
+  let reason;
+  if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
+  else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
+  else {
+    reason = t.text("reasonTooLong",
+                    { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
   }
+  return t.text("refused", { rom: origin(source), reason });
+}
 
-  // The row's elements: its line of results, its name field (kept while the
-  // reader types in it) and its warnings.
-  function rowItem(row, index) {
-    const item = document.createElement("li");
-    if (!velmoraBatch.converted(row)) {
-      item.className = "refused";
-      item.textContent = refusalText(row);
-      return item;
-    }
-    row.line = document.createElement("p");
-    row.line.id = "row-" + index;
-    const field = document.createElement("div");
-    field.className = "row-name";
-    const label = document.createElement("label");
-    label.htmlFor = "name-" + index;
-    label.textContent = t.text("varNameLabel");
-    row.input = document.createElement("input");
-    Object.assign(row.input, { id: "name-" + index, type: "text", autocomplete: "off",
-                               autocapitalize: "off", spellcheck: false });
-    row.input.setAttribute("aria-describedby", row.line.id + " warnings-" + index);
-    row.input.value = row.varName ?? row.result.variableName;
-    row.input.addEventListener("input", () => rename(index, row.input.value));
-    field.append(label, row.input);
-    row.warningList = document.createElement("ul");
-    row.warningList.className = "warnings";
-    row.warningList.id = "warnings-" + index;
-    item.append(row.line, field, row.warningList);
+// The row's elements: its line of results, its name field (kept while the
+// reader types in it) and its warnings.
+function rowItem(row, index) {
+  const item = document.createElement("li");
+  if (!batch.converted(row)) {
+    item.className = "refused";
+    item.textContent = refusalText(row);
     return item;
   }
+  const view = { url: null, shown: null };
+  view.line = document.createElement("p");
+  view.line.id = "row-" + index;
+  const field = document.createElement("div");
+  field.className = "row-name";
+  const label = document.createElement("label");
+  label.htmlFor = "name-" + index;
+  label.textContent = t.text("varNameLabel");
+  view.input = document.createElement("input");
+  Object.assign(view.input, { id: "name-" + index, type: "text", autocomplete: "off",
+                              autocapitalize: "off", spellcheck: false });
+  view.input.setAttribute("aria-describedby", view.line.id + " warnings-" + index);
+  view.input.value = row.varName ?? row.result.variableName;
+  view.input.addEventListener("input", () => rename(index, view.input.value));
+  field.append(label, view.input);
+  view.warningList = document.createElement("ul");
+  view.warningList.className = "warnings";
+  view.warningList.id = "warnings-" + index;
+  item.append(view.line, field, view.warningList);
+  views.set(row, view);
+  return item;
+}
 
-  // Fills in what a row shows of its conversion; its name field is left alone.
-  function showRow(row, index, clashing) {
-    URL.revokeObjectURL(row.url);
-    row.url = url(row.result.bytes, "application/octet-stream");
-    const link = document.createElement("a");
-    link.href = row.url;
-    link.download = row.downloadName;
-    link.textContent = row.downloadName;
-    const variable = document.createElement("code");
-    variable.textContent = stored(row.result);
-    row.line.replaceChildren(...t.parts("converted", {
-      file: link, variable, rom: origin(row.source),
-      romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
-    }));
-    const warnings = [...row.warnings];
-    if (clashing.length > 0) warnings.unshift({ key: "warnClash", others: clashing });
-    row.warningList.replaceChildren(...warnings.map((warning) => {
-      const entry = document.createElement("li");
-      entry.textContent = warningText(warning, index);
-      return entry;
-    }));
-    row.warningList.hidden = warnings.length === 0;
+// Fills in what a row shows of its conversion; its name field is left alone.
+function showRow(row, view, index, clashing) {
+  if (view.url) URL.revokeObjectURL(view.url);
+  view.url = url(row.result.bytes, "application/octet-stream");
+  const link = document.createElement("a");
+  link.href = view.url;
+  link.download = row.downloadName;
+  link.textContent = row.downloadName;
+  const variable = document.createElement("code");
+  variable.textContent = stored(row.result);
+  view.line.replaceChildren(...t.parts("converted", {
+    file: link, variable, rom: origin(row.source),
+    romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
+  }));
+  const warnings = [...row.warnings];
+  if (clashing.length > 0) warnings.unshift({ key: "warnClash", others: clashing });
+  view.warningList.replaceChildren(...warnings.map((warning) => {
+    const entry = document.createElement("li");
+    entry.textContent = warningText(warning, index);
+    return entry;
+  }));
+  view.warningList.hidden = warnings.length === 0;
+}
+
+function batchUrl(bytes, type) {
+  batchUrls.push(url(bytes, type));
+  return batchUrls.at(-1);
+}
+
+// Everything that depends on all the rows at once: the clashes, the
+// summary, the ZIP and the group file, as batch.js makes them.
+function showBatch() {
+  batchUrls.forEach((u) => URL.revokeObjectURL(u));
+  batchUrls = [];
+  const { clashing, summary: counts, zip, group } = batch.batchResult(converter, rows, settings());
+  rows.forEach((row, i) => {
+    const view = views.get(row);
+    if (!view) return;
+    // Only the rows whose conversion or clashes changed are made again.
+    const shown = clashing[i].join(",");
+    if (view.shown !== shown) showRow(row, view, i, clashing[i]);
+    view.shown = shown;
+  });
+  const summary = { converted: t.text("summaryConverted", { count: counts.converted }) };
+  if (counts.refused) summary.refused = t.text("summaryRefused", { count: counts.refused });
+  let text = t.text(counts.refused ? "summaryWithRefused" : "summary", summary);
+  if (counts.warnings) text += " " + t.text("summaryWarnings", { count: counts.warnings });
+  // Made again from the rows in a new language.
+  statusText = null;
+  status.textContent = text;
+  saveAll.hidden = saveGroup.hidden = zip === null;
+  groupBlocked.hidden = true;
+  if (zip === null) return;
+  saveAll.href = batchUrl(zip.bytes, "application/zip");
+  saveAll.download = zip.name;
+  // Two rows that clash leave the group disabled and say why; more
+  // variables than a group's table holds (several large packs) leave it
+  // disabled too.
+  if (!group.bytes) {
+    saveGroup.removeAttribute("href");
+    saveGroup.setAttribute("aria-disabled", "true");
+    groupBlocked.hidden = group.blocked !== "clash";
+    return;
   }
+  saveGroup.removeAttribute("aria-disabled");
+  saveGroup.href = batchUrl(group.bytes, "application/octet-stream");
+  saveGroup.download = group.outputName;
+}
 
-  function batchUrl(bytes, type) {
-    batchUrls.push(url(bytes, type));
-    return batchUrls.at(-1);
-  }
+function showFolderWarnings() {
+  const field = new TextEncoder().encode(folderInput.value).subarray(0, 8);
+  const warnings = folderInput.value === "" ? [{ key: "warnFolderEmpty" }]
+                                            : nameWarnings(field, "folder");
+  folderWarnings.textContent = warnings.map((w) => warningText(w)).join(" ");
+  folderWarnings.hidden = warnings.length === 0;
+}
 
-  // Everything that depends on all the rows at once: the clashes, the
-  // summary, the ZIP and the group file.
-  function showBatch() {
-    batchUrls.forEach((u) => URL.revokeObjectURL(u));
-    batchUrls = [];
-    const clashing = velmoraBatch.clashes(rows);
-    let warnings = 0;
-    rows.forEach((row, i) => {
-      if (!row.line) return;
-      // Only the rows whose conversion or clashes changed are made again.
-      const shown = clashing[i].join(",");
-      if (row.shown !== shown) showRow(row, i, clashing[i]);
-      row.shown = shown;
-      warnings += row.warnings.length + (clashing[i].length > 0 ? 1 : 0);
-    });
-    const done = rows.filter(velmoraBatch.converted);
-    const refused = rows.length - done.length;
-    const summary = { converted: t.text("summaryConverted", { count: done.length }) };
-    if (refused) summary.refused = t.text("summaryRefused", { count: refused });
-    let text = t.text(refused ? "summaryWithRefused" : "summary", summary);
-    if (warnings) text += " " + t.text("summaryWarnings", { count: warnings });
-    // Made again from the rows in a new language.
-    statusText = null;
-    status.textContent = text;
-    saveAll.hidden = saveGroup.hidden = done.length === 0;
-    groupBlocked.hidden = true;
-    if (done.length === 0) return;
-    const zipped = {};
-    const taken = new Set();
-    for (const row of done) zipped[zipEntryName(row.downloadName, taken)] = row.result.bytes;
-    // Made on Unix, so that unzip and Windows read the names as UTF-8 and
-    // give the files ordinary permissions.
-    const zip = fflate.zipSync(zipped, { os: 3, attrs: (0o100644 << 16) >>> 0 });
-    saveAll.href = batchUrl(zip, "application/zip");
-    saveAll.download = "velmora-" + calcSelect.value + ".zip";
-    const clash = clashing.some((others) => others.length > 0);
-    // More variables than a group's table holds (several large packs) also
-    // leave it disabled.
-    const group = clash ? null : velmoraBatch.groupFile(converter, rows, settings());
-    if (!group || group.error) {
-      saveGroup.removeAttribute("href");
-      saveGroup.setAttribute("aria-disabled", "true");
-      groupBlocked.hidden = !clash;
-      return;
-    }
-    saveGroup.removeAttribute("aria-disabled");
-    saveGroup.href = batchUrl(group.bytes, "application/octet-stream");
-    saveGroup.download = group.outputName;
-  }
-
-  function showFolderWarnings() {
-    const field = new TextEncoder().encode(folderInput.value).subarray(0, 8);
-    const warnings = folderInput.value === "" ? [{ key: "warnFolderEmpty" }]
-                                              : velmoraWarnings.nameWarnings(field, "folder");
-    folderWarnings.textContent = warnings.map((w) => warningText(w)).join(" ");
-    folderWarnings.hidden = warnings.length === 0;
-  }
-
-  // Converts every row again (a new model or folder, or new files), keeping
-  // the names typed into the rows.
-  function showResults() {
-    rows.forEach((row) => URL.revokeObjectURL(row.url));
-    showFolderWarnings();
-    if (!converter) return;
-    if (files.length === 0) {
-      rows = [];
-      results.replaceChildren();
-      saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
-      setStatus("statusNoRom");
-      return;
-    }
-    rows = sources.map((source, i) => {
-      const varName = rows[i]?.source === source ? rows[i].varName : null;
-      return velmoraBatch.convertRow(converter, source, settings(), varName);
-    });
-    results.replaceChildren(...rows.map(rowItem));
-    showBatch();
-  }
-
-  function rename(index, name) {
-    const row = velmoraBatch.convertRow(converter, rows[index].source, settings(), name);
-    Object.assign(rows[index], { varName: name, result: row.result, downloadName: row.downloadName,
-                                 warnings: row.warnings, shown: null });
-    showBatch();
-  }
-
-  async function useFiles(list, how) {
-    const mine = ++run;
-    setChosen(how, { count: list.length });
-    setStatus("statusReading", { count: list.length });
-    // A file moved or deleted since it was chosen cannot be read; the
-    // others still convert. Of a file larger than any ROM or archive the page
-    // takes, only the start is read: enough to refuse it.
-    const read = await Promise.all(Array.from(list, async (file) => {
-      try {
-        const limit = velmoraZip.LIMITS.fileSize + 1;
-        const whole = file.size <= limit ? file : file.slice(0, limit);
-        return { name: file.name, bytes: new Uint8Array(await whole.arrayBuffer()), size: file.size };
-      } catch (error) {
-        return { name: file.name, readError: error.message || String(error) };
-      }
-    }));
-    if (mine !== run) return;
-    files = read;
-    sources = converter ? velmoraBatch.sources(files, converter.maxRomSize) : [];
+// Converts every row again (a new model or folder, or new files), keeping
+// the names typed into the rows.
+function showResults() {
+  for (const view of views.values()) if (view.url) URL.revokeObjectURL(view.url);
+  views.clear();
+  showFolderWarnings();
+  if (!converter) return;
+  if (files.length === 0) {
     rows = [];
-    showResults();
+    results.replaceChildren();
+    saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
+    setStatus("statusNoRom");
+    return;
   }
-
-  romsInput.addEventListener("change", () => useFiles(romsInput.files, "romsChosen"));
-  form.addEventListener("input", (event) => {
-    if (event.target === calcSelect || event.target === folderInput) showResults();
+  rows = sources.map((source, i) => {
+    const varName = rows[i]?.source === source ? rows[i].varName : null;
+    return batch.convertRow(converter, source, settings(), varName);
   });
-  form.addEventListener("submit", (event) => event.preventDefault());
-  results.addEventListener("submit", (event) => event.preventDefault());
+  results.replaceChildren(...rows.map(rowItem));
+  showBatch();
+}
 
-  // Files dropped anywhere on the page are taken like chosen ones; the
-  // chooser then says so instead of naming none.
-  document.addEventListener("dragover", (event) => {
-    event.preventDefault();
-    document.body.classList.add("dragging");
-  });
-  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
-  document.addEventListener("drop", (event) => {
-    event.preventDefault();
-    document.body.classList.remove("dragging");
-    if (event.dataTransfer.files.length === 0) return;
-    romsInput.value = "";
-    useFiles(event.dataTransfer.files, "romsDropped");
-  });
+// The renamed row is a new row of the same source, shown in the old one's
+// elements.
+function rename(index, name) {
+  const view = views.get(rows[index]);
+  views.delete(rows[index]);
+  rows[index] = batch.convertRow(converter, rows[index].source, settings(), name);
+  view.shown = null;
+  views.set(rows[index], view);
+  showBatch();
+}
 
-  // The switch offers every language that has a table, each by its own name.
-  function fillLanguageSwitch() {
-    for (const [code, { name }] of Object.entries(velmoraLanguages)) {
-      const option = new Option(name, code);
-      option.lang = code;
-      languageSelect.append(option);
+async function useFiles(list, how) {
+  const mine = ++run;
+  setChosen(how, { count: list.length });
+  setStatus("statusReading", { count: list.length });
+  // A file moved or deleted since it was chosen cannot be read; the
+  // others still convert. Of a file larger than any ROM or archive the page
+  // takes, only the start is read: enough to refuse it.
+  const read = await Promise.all(Array.from(list, async (file) => {
+    try {
+      const limit = LIMITS.fileSize + 1;
+      const whole = file.size <= limit ? file : file.slice(0, limit);
+      return { name: file.name, bytes: new Uint8Array(await whole.arrayBuffer()), size: file.size };
+    } catch (error) {
+      return { name: file.name, readError: error.message || String(error) };
     }
-    languageSelect.value = t.code;
+  }));
+  if (mine !== run) return;
+  files = read;
+  sources = converter ? batch.sources(files, converter.maxRomSize) : [];
+  rows = [];
+  showResults();
+}
+
+romsInput.addEventListener("change", () => useFiles(romsInput.files, "romsChosen"));
+form.addEventListener("input", (event) => {
+  if (event.target === calcSelect || event.target === folderInput) showResults();
+});
+form.addEventListener("submit", (event) => event.preventDefault());
+results.addEventListener("submit", (event) => event.preventDefault());
+
+// Files dropped anywhere on the page are taken like chosen ones; the
+// chooser then says so instead of naming none.
+document.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  document.body.classList.add("dragging");
+});
+document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+document.addEventListener("drop", (event) => {
+  event.preventDefault();
+  document.body.classList.remove("dragging");
+  if (event.dataTransfer.files.length === 0) return;
+  romsInput.value = "";
+  useFiles(event.dataTransfer.files, "romsDropped");
+});
+
+// The switch offers every language that has a table, each by its own name.
+function fillLanguageSwitch() {
+  for (const [code, { name }] of Object.entries(language.languages)) {
+    const option = new Option(name, code);
+    option.lang = code;
+    languageSelect.append(option);
   }
+  languageSelect.value = t.code;
+}
 
-  // Everything shown is made again in the new language; the downloads are
-  // the same bytes in every language.
-  function useLanguage(code) {
-    t = velmoraLanguage.translator(code);
-    velmoraLanguage.translateMarkup(document, t);
-    setChosen(...chosen);
-    if (statusText) setStatus(...statusText);
-    if (converter && files.length > 0) showResults();
-    else showFolderWarnings();
-  }
+// Everything shown is made again in the new language; the downloads are
+// the same bytes in every language.
+function useLanguage(code) {
+  t = language.translator(code);
+  language.translateMarkup(document, t);
+  setChosen(...chosen);
+  if (statusText) setStatus(...statusText);
+  if (converter && files.length > 0) showResults();
+  else showFolderWarnings();
+}
 
-  languageSelect.addEventListener("change", () => {
-    velmoraLanguage.remember(languageSelect.value);
-    useLanguage(languageSelect.value);
-  });
+languageSelect.addEventListener("change", () => {
+  language.remember(languageSelect.value);
+  useLanguage(languageSelect.value);
+});
 
-  fillLanguageSwitch();
-  useLanguage(t.code);
-  createVelmora().then((module) => {
-    converter = module;
-    sources = velmoraBatch.sources(files, converter.maxRomSize);
-    showResults();
-  }, (error) => {
-    setStatus("statusStartFailed", { error: String(error) });
-  });
-})();
+fillLanguageSwitch();
+useLanguage(t.code);
+// The WebAssembly module's factory is emscripten's script, put inline before
+// this one. A failure to start, even a synchronous one, is said on the page.
+new Promise((resolve) => resolve(globalThis.createVelmora())).then((module) => {
+  converter = module;
+  sources = batch.sources(files, converter.maxRomSize);
+  showResults();
+}).catch((error) => {
+  converter = null;
+  setStatus("statusStartFailed", { error: String(error) });
+});

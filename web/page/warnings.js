@@ -2,51 +2,47 @@
 // the calculator cannot type, an empty ROM, a file whose first bytes say it
 // is something else, and rows that the calculator would store under the same
 // folder and name. Each warning is a message key and its parameters.
-"use strict";
 
-const velmoraWarnings = (function () {
-  // First bytes of files that people drop by mistake, by the message key of
-  // what they are.
-  const SIGNATURES = [
-    ["kindPng", [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]],
-    ["kindJpeg", [0xff, 0xd8, 0xff]],
-    ["kindGif", [0x47, 0x49, 0x46, 0x38]],
-    ["kindPdf", [0x25, 0x50, 0x44, 0x46, 0x2d]],
-    ["kindGzip", [0x1f, 0x8b]],
-  ];
+// First bytes of files that people drop by mistake, by the message key of
+// what they are.
+const SIGNATURES = [
+  ["kindPng", [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]],
+  ["kindJpeg", [0xff, 0xd8, 0xff]],
+  ["kindGif", [0x47, 0x49, 0x46, 0x38]],
+  ["kindPdf", [0x25, 0x50, 0x44, 0x46, 0x2d]],
+  ["kindGzip", [0x1f, 0x8b]],
+];
 
-  const decoder = new TextDecoder();
+const decoder = new TextDecoder();
 
-  // A name the calculator can type: 1 to 8 letters, digits or "_", the
-  // first not a digit. `field` is the name as stored, at most 8 bytes.
-  function nameWarnings(field, which) {
-    const name = decoder.decode(field);
-    if (name === "") return [{ key: which === "folder" ? "warnFolderEmpty" : "warnNameEmpty" }];
-    const warnings = [];
-    if (/^[0-9]/.test(name)) warnings.push({ key: "warnNameDigitFirst", params: { name } });
-    const odd = [...new Set(name.match(/[^A-Za-z0-9_]/gu) ?? [])];
-    if (odd.length > 0)
-      warnings.push({ key: "warnNameCharacters", params: { name }, characters: odd });
-    return warnings;
-  }
+// A name the calculator can type: 1 to 8 letters, digits or "_", the
+// first not a digit. `field` is the name as stored, at most 8 bytes.
+export function nameWarnings(field, which) {
+  const name = decoder.decode(field);
+  if (name === "") return [{ key: which === "folder" ? "warnFolderEmpty" : "warnNameEmpty" }];
+  const warnings = [];
+  if (/^[0-9]/.test(name)) warnings.push({ key: "warnNameDigitFirst", params: { name } });
+  const odd = [...new Set(name.match(/[^A-Za-z0-9_]/gu) ?? [])];
+  if (odd.length > 0)
+    warnings.push({ key: "warnNameCharacters", params: { name }, characters: odd });
+  return warnings;
+}
 
-  function contentWarnings(rom) {
-    if (rom.length === 0) return [{ key: "warnEmptyRom" }];
-    for (const [kind, signature] of SIGNATURES)
-      if (signature.every((byte, i) => rom[i] === byte)) return [{ key: "warnNotRom", kind }];
-    return [];
-  }
+export function contentWarnings(rom) {
+  if (rom.length === 0) return [{ key: "warnEmptyRom" }];
+  for (const [kind, signature] of SIGNATURES)
+    if (signature.every((byte, i) => rom[i] === byte)) return [{ key: "warnNotRom", kind }];
+  return [];
+}
 
-  // For each row (its folder and variable fields, null for a refused one),
-  // the indexes of the other rows stored under the same folder\variable.
-  function clashes(rows) {
-    const key = (row) => Array.from(row.folder).join(",") + "/" + Array.from(row.variable).join(",");
-    const byKey = new Map();
-    rows.forEach((row, i) => {
-      if (row) byKey.set(key(row), [...(byKey.get(key(row)) ?? []), i]);
-    });
-    return rows.map((row, i) => (row ? byKey.get(key(row)).filter((j) => j !== i) : []));
-  }
+// For each row (its folder and variable fields, null for a refused one),
+// the indexes of the other rows stored under the same folder\variable.
+export function clashes(rows) {
+  const key = (row) => Array.from(row.folder).join(",") + "/" + Array.from(row.variable).join(",");
+  const byKey = new Map();
+  rows.forEach((row, i) => {
+    if (row) byKey.set(key(row), [...(byKey.get(key(row)) ?? []), i]);
+  });
+  return rows.map((row, i) => (row ? byKey.get(key(row)).filter((j) => j !== i) : []));
+}
 
-  return { nameWarnings, contentWarnings, clashes };
-})();

@@ -11,11 +11,13 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import * as language from "../page/language.js";
+
 import { WCAG21_AA, audit, chooseFiles, dropUnreadable, launchBrowser, openPage } from "./browser.mjs";
 import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
-import { LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, scratchDir } from "./support.mjs";
+import { LANGUAGES, MAX_ROM_SIZE, fromTable, scratchDir } from "./support.mjs";
 
-const { languages, language } = loadLanguages();
+const { languages } = language;
 const phone = { width: 360, height: 740, isMobile: true, hasTouch: true };
 
 // The rules of WCAG 2.1 A and AA that find nothing to check in any state of

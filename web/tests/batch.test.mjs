@@ -1,34 +1,29 @@
-// The page's batch converter in Node, from its sources, with the built
-// module: a ZIP of the real ROMs gives every file byte for byte the command
-// line's; the hostile archives (a declared 1 GiB, 20,000 entries, an entry
-// that inflates beyond what it declares) are refused before any harm, and
-// damaged, nested and odd entries each by name; the warnings each ROM gets;
-// and the rows the calculator would store under one name.
+// The page's batch converter in Node, its modules imported from their
+// sources, with the built module: a ZIP of the real ROMs gives every file
+// byte for byte the command line's; the hostile archives (a declared 1 GiB,
+// 20,000 entries, an entry that inflates beyond what it declares) are refused
+// before any harm, and damaged, nested and odd entries each by name; the
+// warnings each ROM gets; the rows the calculator would store under one
+// name, which hold back the group file; the summary's counts; and the ZIP of
+// every file.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { before, describe, test } from "node:test";
 
-import { deflateSync, zipSync } from "fflate";
+import { deflateSync, unzipSync, zipSync } from "fflate";
 
-import {
-  MAX_ROM_SIZE, loadBatchScripts, modulePath, realRoms, romsDir, runNative,
-} from "./support.mjs";
+import * as batch from "../page/batch.js";
+import * as zip from "../page/zip_reader.js";
+
+import { EVERY_ROW_FILES, EVERY_ROW_SUMMARY } from "./every_row.mjs";
+import { MAX_ROM_SIZE, modulePath, realRoms, romsDir, runNative } from "./support.mjs";
 
 let velmora;
-let zip;
-let batch;
 before(async () => {
   velmora = await createRequire(import.meta.url)(modulePath)();
-  ({ zip, batch } = await loadBatchScripts());
 });
 
 const settings = { calc: "ti89", folder: "main" };
-
-// The scripts run in a context of their own, whose objects have their own
-// prototypes: compared as plain data.
-function same(actual, expected, message) {
-  assert.deepEqual(JSON.parse(JSON.stringify(actual)), JSON.parse(JSON.stringify(expected)), message);
-}
 const rom = new Uint8Array([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xd0, 0x15, 0x12, 0x00]);
 
 // Sets what the archive declares of an entry's size, in its local header and
@@ -47,8 +42,12 @@ function declareSize(archive, name, size) {
   return bytes;
 }
 
-function rows(files) {
-  return batch.convertAll(velmora, files, settings);
+// What the page makes of the chosen files: a row per ROM, each converted
+// under the name from its file, and what depends on all the rows at once.
+function rows(files, chosen = settings) {
+  const converted = batch.sources(files, velmora.maxRomSize)
+      .map((source) => batch.convertRow(velmora, source, chosen));
+  return { rows: converted, ...batch.batchResult(velmora, converted, chosen) };
 }
 
 function archiveRefusal(archive) {
@@ -74,7 +73,7 @@ describe("a ZIP of the real ROMs", () => {
         // Refused by the size the archive declares, never inflated.
         assert.equal(native.status, 1);
         assert.equal(row.source.bytes, undefined);
-        same([row.result.error, row.result.romSize], ["Kind(InvalidData)", r.bytes.length]);
+        assert.deepEqual([row.result.error, row.result.romSize], ["Kind(InvalidData)", r.bytes.length]);
         continue;
       }
       const [[name, file]] = native.written;
@@ -85,8 +84,8 @@ describe("a ZIP of the real ROMs", () => {
     const attorney = real.map((r, i) => [r.name, i]).filter(([name]) => name.startsWith("8ceattourny"));
     assert.equal(attorney.length, 3);
     for (const [, i] of attorney)
-      same(clashing[i], attorney.map(([, j]) => j).filter((j) => j !== i));
-    assert.equal(group, null, "no group while rows clash");
+      assert.deepEqual(clashing[i], attorney.map(([, j]) => j).filter((j) => j !== i));
+    assert.deepEqual(group, { blocked: "clash" }, "no group while rows clash");
     t.diagnostic(`${real.length} ROMs in one ZIP`);
   });
 });
@@ -94,13 +93,13 @@ describe("a ZIP of the real ROMs", () => {
 describe("hostile and damaged archives", () => {
   test("an archive that declares 1 GiB is refused before anything is inflated", () => {
     const archive = declareSize(zipSync({ "a.ch8": rom, "b.ch8": rom }, { level: 0 }), "b.ch8", 2 ** 30);
-    same(archiveRefusal(archive),
+    assert.deepEqual(archiveRefusal(archive),
                      { key: "zipTooLarge", params: { size: 2 ** 30 + rom.length, max: 64 * 2 ** 20 } });
   });
 
   test("20,000 entries are refused, 10,000 open", () => {
     const entries = (count) => Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom]));
-    same(archiveRefusal(zipSync(entries(20000), { level: 0 })),
+    assert.deepEqual(archiveRefusal(zipSync(entries(20000), { level: 0 })),
                      { key: "zipTooManyEntries", params: { count: 20000, max: 10000 } });
     const opened = zip.open(zipSync(entries(10000), { level: 0 }), { maxEntrySize: MAX_ROM_SIZE });
     assert.equal(opened.entries.length, 10000);
@@ -112,13 +111,13 @@ describe("hostile and damaged archives", () => {
     const zeros = [new Uint8Array(16 * 2 ** 20), { level: 9 }];
     const archive = declareSize(zipSync({ "ok.ch8": rom, "bomb.ch8": zeros }), "bomb.ch8", 100);
     assert.ok(archive.length < bomb.length + 1000);
-    same(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
+    assert.deepEqual(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
     // A stream of a plausible length that still gives more than declared.
     const short = declareSize(zipSync({ "x.ch8": new Uint8Array(4096) }), "x.ch8", 4000);
-    same(archiveRefusal(short), { key: "zipOverlong", params: { entry: "x.ch8", size: 4000 } });
+    assert.deepEqual(archiveRefusal(short), { key: "zipOverlong", params: { entry: "x.ch8", size: 4000 } });
     // Stored entries too: more bytes than declared.
     const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
-    same(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
+    assert.deepEqual(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
   });
 
   test("streams that inflate far and then fail make the archive damaged before long", () => {
@@ -139,7 +138,7 @@ describe("hostile and damaged archives", () => {
       return archive;
     };
     const many = cutStreams(Array.from({ length: 20 }, (_, i) => `f${i}.ch8`));
-    same(archiveRefusal(many), { key: "zipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(many), { key: "zipDamaged", params: {} });
     // One such entry is refused by name.
     const [entry] = zip.open(cutStreams(["f.ch8"]), { maxEntrySize: MAX_ROM_SIZE }).entries;
     assert.equal(entry.refusal.key, "reasonDamagedEntry");
@@ -147,8 +146,8 @@ describe("hostile and damaged archives", () => {
 
   test("damaged archives and entries, nested archives, folders and names", () => {
     const good = zipSync({ "a.ch8": rom });
-    same(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
-    same(archiveRefusal(new TextEncoder().encode("not a zip at all")), { key: "zipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(new TextEncoder().encode("not a zip at all")), { key: "zipDamaged", params: {} });
     const corrupt = Uint8Array.from(zipSync({ "c.ch8": rom }, { level: 0 }));
     corrupt[30 + "c.ch8".length] ^= 0xff;  // the first byte of its data: the CRC no longer holds
     const inner = zipSync({ "x.ch8": rom });
@@ -161,7 +160,7 @@ describe("hostile and damaged archives", () => {
       "caf\u00e9\u2615.ch8": rom,
     });
     const opened = zip.open(archive, { maxEntrySize: MAX_ROM_SIZE });
-    same(opened.entries.map((e) => [e.path, e.name, e.refusal?.key ?? e.declaredSize ?? e.bytes.length]), [
+    assert.deepEqual(opened.entries.map((e) => [e.path, e.name, e.refusal?.key ?? e.declaredSize ?? e.bytes.length]), [
       ["roms/a.ch8", "a.ch8", rom.length],
       ["roms/inner.zip", "inner.zip", "reasonNestedArchive"],
       ["roms/big.ch8", "big.ch8", MAX_ROM_SIZE + 1],
@@ -191,9 +190,9 @@ describe("hostile and damaged archives", () => {
       { name: "pack.zip", bytes: start, size: zip.LIMITS.fileSize + 1 },
       { name: "movie.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1), size: 3 * 2 ** 30 },
     ]).rows;
-    same(archive.source.archiveRefusal,
+    assert.deepEqual(archive.source.archiveRefusal,
          { key: "zipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
-    same(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
+    assert.deepEqual(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
@@ -239,7 +238,7 @@ describe("warnings", () => {
       const row = batch.convertRow(velmora, { name: fileName, bytes }, settings, varName);
       const shown = row.warnings.map((w) => [w.key, w.params, w.characters, w.kind]
           .filter((part, i, all) => all.slice(i).some((p) => p !== undefined)));
-      same(shown, expected);
+      assert.deepEqual(shown, expected);
       // A warning never stops the file: it is the command line's.
       const native = runNative(fileName, bytes, "ti89", varName === null ? [] : ["-v", varName]);
       const [[name, file]] = native.written;
@@ -260,11 +259,11 @@ describe("clashes and the group file", () => {
     const files = ["octojam1title.ch8", "octojam10title.ch8", "game.ch8", "game.rom", "pong.ch8"]
         .map((name) => ({ name, bytes: rom }));
     const result = rows(files);
-    same(result.clashing, [[1], [0], [3], [2], []]);
-    assert.equal(result.group, null);
+    assert.deepEqual(result.clashing, [[1], [0], [3], [2], []]);
+    assert.deepEqual(result.group, { blocked: "clash" });
     const renamed = result.rows.map((row, i) =>
       batch.convertRow(velmora, row.source, settings, i === 1 ? "octo10" : i === 3 ? "gamerom" : null));
-    same(batch.clashes(renamed), [[], [], [], [], []]);
+    assert.deepEqual(batch.clashes(renamed), [[], [], [], [], []]);
     const group = batch.groupFile(velmora, renamed, settings);
     assert.equal(group.outputName, "velmora.89g");
     assert.ok(Buffer.from(group.bytes).equals(Buffer.from(velmora.group({
@@ -273,12 +272,53 @@ describe("clashes and the group file", () => {
     }).bytes)));
   });
 
+  test("the group file is the converted rows' once none clash; none when no row converted", () => {
+    const files = [{ name: "pong.ch8", bytes: rom }, { name: "tetris.ch8", bytes: rom },
+                   { name: "big.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1) }];
+    const { rows: converted, group } = rows(files);
+    assert.equal(group.outputName, "velmora.89g");
+    assert.deepEqual(group, batch.groupFile(velmora, converted.slice(0, 2), settings));
+    const none = rows(files.slice(2));
+    assert.deepEqual([none.zip, none.group], [null, null]);
+  });
+
   test("a different folder, or another byte within 8, is no clash; the ninth byte is", () => {
     const [a, b] = ["spaceinvaders", "spaceinvasion"].map((name) => ({ name: name + ".ch8", bytes: rom }));
-    same(rows([a, b]).clashing, [[1], [0]]);
-    same(rows([a, { ...b, name: "spaceinv.ch8" }, { name: "Spaceinv.ch8", bytes: rom }]).clashing,
+    assert.deepEqual(rows([a, b]).clashing, [[1], [0]]);
+    assert.deepEqual(rows([a, { ...b, name: "spaceinv.ch8" }, { name: "Spaceinv.ch8", bytes: rom }]).clashing,
                      [[1], [0], []]);
     const other = batch.convertRow(velmora, a, { calc: "ti89", folder: "games" });
-    same(batch.clashes([batch.convertRow(velmora, a, settings), other]), [[], []]);
+    assert.deepEqual(batch.clashes([batch.convertRow(velmora, a, settings), other]), [[], []]);
+  });
+});
+
+describe("the summary and the ZIP", () => {
+  test("the summary counts every kind of row the page shows", () => {
+    const files = EVERY_ROW_FILES.map(([name, bytes]) => ({ name, bytes: new Uint8Array(bytes) }));
+    assert.deepEqual(rows(files).summary, EVERY_ROW_SUMMARY);
+  });
+
+  test("the ZIP holds every converted file in the rows' order, a repeated name numbered", () => {
+    const files = [
+      { name: "pong.ch8", bytes: rom },
+      { name: "pong.rom", bytes: rom.subarray(0, 8) },
+      { name: "big.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1) },
+      { name: ".ch8", bytes: rom },
+    ];
+    const v200 = { calc: "v200", folder: "main" };
+    const { rows: converted, zip: archive } = rows(files, v200);
+    assert.equal(archive.name, "velmora-v200.zip");
+    const entries = unzipSync(archive.bytes);
+    assert.deepEqual(Object.keys(entries), ["pong.v2y", "pong (2).v2y", "untitled.v2y"]);
+    assert.deepEqual(Object.values(entries), converted.filter(batch.converted).map((row) => row.result.bytes));
+    // Each entry made on Unix (the high byte of "version made by"), an
+    // ordinary file readable by all.
+    const view = new DataView(archive.bytes.buffer, archive.bytes.byteOffset, archive.bytes.length);
+    const made = [];
+    for (let at = 0; at + 46 <= archive.bytes.length; ++at) {
+      if (view.getUint32(at, true) === 0x02014b50)
+        made.push([archive.bytes[at + 5], view.getUint32(at + 38, true) >>> 16]);
+    }
+    assert.deepEqual(made, Array(3).fill([3, 0o100644]));
   });
 });

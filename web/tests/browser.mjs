@@ -9,7 +9,9 @@ import { pathToFileURL } from "node:url";
 
 import puppeteer from "puppeteer-core";
 
-import { loadLanguages, pagePath, scratchDir } from "./support.mjs";
+import { languages } from "../page/language.js";
+
+import { pagePath, scratchDir } from "./support.mjs";
 
 const chromium = process.env.VELMORA_CHROMIUM ?? "/usr/bin/chromium";
 export const pageUrl = pathToFileURL(pagePath).href;
@@ -46,7 +48,7 @@ export async function launchBrowser(browserLanguage = "en-US") {
 }
 
 // Every language's "No ROM chosen yet.": the page is ready when it says one.
-const readyTexts = Object.values(loadLanguages().languages)
+const readyTexts = Object.values(languages)
     .map(({ messages }) => messages.statusNoRom);
 
 export async function waitUntilReady(page) {

@@ -12,15 +12,17 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync } from "fflate";
 
+import * as language from "../page/language.js";
+
 import {
   chooseFiles, downloads, launchBrowser, openPage, screenshotDir, waitUntilReady,
 } from "./browser.mjs";
 import { EVERY_ROW_COUNT, writeEveryRow } from "./every_row.mjs";
 import {
-  LANGUAGES, MAX_ROM_SIZE, fromTable, loadLanguages, modulePath, realRoms, runNative, scratchDir,
+  LANGUAGES, MAX_ROM_SIZE, fromTable, modulePath, realRoms, runNative, scratchDir,
 } from "./support.mjs";
 
-const { languages, language } = loadLanguages();
+const { languages } = language;
 
 let romDir;
 let roms;     // a batch whose every download is compared across languages

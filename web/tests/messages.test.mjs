@@ -8,9 +8,11 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 
-import { LANGUAGES, loadLanguages, messageTables, repo } from "./support.mjs";
+import * as language from "../page/language.js";
 
-const { languages, language } = loadLanguages();
+import { LANGUAGES, messageTables, repo } from "./support.mjs";
+
+const { languages } = language;
 const english = languages.en.messages;
 
 // The forms of a text: the text itself, or each plural form.
@@ -30,7 +32,7 @@ function categoriesUsed(code) {
   return [...used].sort();
 }
 
-test("every table has a test row, and every row a table", () => {
+test("every table is in messages/index.js and has a test row, and every row a table", () => {
   assert.deepEqual(messageTables(), LANGUAGES.map((row) => `${row.code}.js`).sort());
   assert.deepEqual(Object.keys(languages).sort(), LANGUAGES.map((row) => row.code).sort());
 });
@@ -141,15 +143,15 @@ test("a kept choice wins over the browser's languages, where storage works at al
       map,
     };
   };
-  const kept = store([["velmora-language", "fr"]]);
-  const withChoice = loadLanguages({ localStorage: kept }).language;
-  assert.equal(withChoice.initial(["de-DE"]), "fr");
-  withChoice.remember("de");
-  assert.deepEqual([...kept.map], [["velmora-language", "de"]]);
-  assert.equal(withChoice.initial(["fr-FR"]), "de");
+  // Each `host` stands for the page's window and its localStorage.
+  const kept = { localStorage: store([["velmora-language", "fr"]]) };
+  assert.equal(language.initial(["de-DE"], kept), "fr");
+  language.remember("de", kept);
+  assert.deepEqual([...kept.localStorage.map], [["velmora-language", "de"]]);
+  assert.equal(language.initial(["fr-FR"], kept), "de");
   // A choice of a language the page no longer has gives way to the browser's.
-  const stale = loadLanguages({ localStorage: store([["velmora-language", "xx"]]) }).language;
-  assert.equal(stale.initial(["de-DE"]), "de");
+  const stale = { localStorage: store([["velmora-language", "xx"]]) };
+  assert.equal(language.initial(["de-DE"], stale), "de");
   // Storage that the browser refuses (Chromium with site data blocked throws
   // on reading window.localStorage; a full one throws on setItem): the
   // browser's language, every visit.
@@ -157,9 +159,8 @@ test("a kept choice wins over the browser's languages, where storage works at al
     { get localStorage() { throw new Error("SecurityError"); } },
     { localStorage: { getItem: () => null, setItem() { throw new Error("QuotaExceededError"); } } },
   ];
-  for (const globals of refusals) {
-    const refused = loadLanguages(globals).language;
-    assert.doesNotThrow(() => refused.remember("fr"));
-    assert.equal(refused.initial(["de-DE"]), "de");
+  for (const refused of refusals) {
+    assert.doesNotThrow(() => language.remember("fr", refused));
+    assert.equal(language.initial(["de-DE"], refused), "de");
   }
 });

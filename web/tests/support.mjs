@@ -1,12 +1,12 @@
 // What the web tests share: where the built module, the page and the native
 // binary are, the real ROMs when their folder (VELMORA_ROMS_DIR) is there,
 // the native binary's own output to compare with, and the page's languages.
+// The page's modules themselves the tests import from web/page/.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import vm from "node:vm";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const modulePath = process.env.VELMORA_WEB_MODULE ?? path.join(repo, "build-web/velmora.js");
@@ -116,37 +116,11 @@ export const LANGUAGES = [
   },
 ];
 
-// The page's language script and its message tables from the sources, run
-// as the page runs them, with `globals` (a localStorage) as the page's:
-// gives { languages (code to table), language (the script's functions) }.
-export function loadLanguages(globals = {}) {
-  const pageDir = path.join(repo, "web/page");
-  const context = vm.createContext(Object.defineProperties({}, Object.getOwnPropertyDescriptors(globals)));
-  const run = (file) => vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
-  run(path.join(pageDir, "language.js"));
-  for (const table of messageTables()) run(path.join(pageDir, "messages", table));
-  return vm.runInContext("({ languages: velmoraLanguages, language: velmoraLanguage })", context);
-}
-
-// The names of the table files, as the page is built from them.
+// The names of the table files in web/page/messages/ (beside index.js,
+// which lists them for the page).
 export function messageTables() {
-  return fs.readdirSync(path.join(repo, "web/page/messages")).filter((name) => name.endsWith(".js"))
-      .sort();
-}
-
-// The page's scripts that work without the page (the ZIP reader, the
-// warnings and the batch converter), from the sources, run as the page runs
-// them beside fflate: gives { zip, warnings, batch }.
-export async function loadBatchScripts() {
-  const fflate = await import("fflate");
-  const pageDir = path.join(repo, "web/page");
-  const context = vm.createContext({ fflate, TextDecoder, TextEncoder });
-  for (const piece of ["zip_reader", "warnings", "batch"]) {
-    const file = path.join(pageDir, `${piece}.js`);
-    vm.runInContext(fs.readFileSync(file, "utf8"), context, { filename: file });
-  }
-  return vm.runInContext("({ zip: velmoraZip, warnings: velmoraWarnings, batch: velmoraBatch })",
-                         context);
+  return fs.readdirSync(path.join(repo, "web/page/messages"))
+      .filter((name) => name.endsWith(".js") && name !== "index.js").sort();
 }
 
 // The native helpers that read and group link files with libtifiles; null

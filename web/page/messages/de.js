@@ -1,8 +1,6 @@
 // The page's texts in German, key for key those of en.js. German writes a
 // byte count with the unit "Byte" in the plural too ("4096 Byte").
-"use strict";
-
-velmoraLanguages.de = {
+export default {
   name: "Deutsch",
   messages: {
     documentTitle: "velmora: CHIP-8-Spiele für TI-89, TI-92 Plus und Voyage 200",

@@ -2,9 +2,7 @@
 // is one text; {name} is where a parameter goes, and a text that depends on a
 // count has one form per plural category of the language (here "one" and
 // "other"). Every other language's table has the same keys and parameters.
-"use strict";
-
-velmoraLanguages.en = {
+export default {
   name: "English",
   messages: {
     documentTitle: "velmora: CHIP-8 games for the TI-89, TI-92 Plus and Voyage 200",

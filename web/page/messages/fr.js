@@ -1,9 +1,7 @@
 // The page's texts in French, key for key those of en.js. French puts a
 // no-break space before a colon (\u00a0) and a narrow one before a semicolon
 // (\u202f); a count of 0 or 1 takes the singular ("one").
-"use strict";
-
-velmoraLanguages.fr = {
+export default {
   name: "Français",
   messages: {
     documentTitle: "velmora\u00a0: des jeux CHIP-8 pour TI-89, TI-92 Plus et Voyage 200",
