@@ -219,6 +219,11 @@ function showBatch() {
 }
 
 function showFolderWarnings() {
+  // The folder is the converter's until it has started.
+  if (!converter) {
+    folderWarnings.hidden = true;
+    return;
+  }
   const field = new TextEncoder().encode(folderInput.value).subarray(0, 8);
   const warnings = folderInput.value === "" ? [{ key: "warnFolderEmpty" }]
                                             : nameWarnings(field, "folder");
@@ -304,6 +309,15 @@ document.addEventListener("drop", (event) => {
   useFiles(event.dataTransfer.files, "romsDropped");
 });
 
+// The models and the folder the command line writes for without options,
+// from the converter's own table: the model's name and its file's extension.
+// A folder the reader typed before the converter started is kept.
+function fillCalculators(module) {
+  calcSelect.replaceChildren(...module.calculators.map(({ value, name, extension }) =>
+    new Option(`${name} (${extension})`, value)));
+  folderInput.defaultValue = module.defaultFolder;
+}
+
 // The switch offers every language that has a table, each by its own name.
 function fillLanguageSwitch() {
   for (const [code, { name }] of Object.entries(language.languages)) {
@@ -335,6 +349,7 @@ useLanguage(t.code);
 // The WebAssembly module's factory is emscripten's script, put inline before
 // this one. A failure to start, even a synchronous one, is said on the page.
 new Promise((resolve) => resolve(globalThis.createVelmora())).then((module) => {
+  fillCalculators(module);
   converter = module;
   sources = batch.sources(files, converter.maxRomSize);
   showResults();

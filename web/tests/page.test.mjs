@@ -17,7 +17,7 @@ import { unzipSync, zipSync } from "fflate";
 
 import { chooseFiles, downloadBytes, dropUnreadable, launchBrowser } from "./browser.mjs";
 import {
-  CALCS, MAX_ROM_SIZE, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
+  CALCS, MAX_ROM_SIZE, nativeHelpOption, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
   tifilesGroup, tifilesRead, tifilesTools,
 } from "./support.mjs";
 
@@ -484,6 +484,16 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const text = await page.$eval("body", (body) => body.innerText);
     assert.ok(text.includes(nativeVersion() + "."), nativeVersion());
     assert.ok(!text.includes("@"), "a marker of the template is left");
+    await page.close();
+  });
+
+  test("the models and the folder offered are those the command line's help lists", async () => {
+    const page = await openPage();
+    const models = await page.$$eval("#calc option", (options) => options.map((o) => [o.value, o.text]));
+    assert.deepEqual(models.map(([value]) => value), nativeHelpOption("--calc").values);
+    // Each by its name and the extension of its file.
+    assert.deepEqual(models, CALCS.map(({ calc, option }) => [calc, option]));
+    assert.equal(await page.$eval("#folder", (input) => input.value), nativeHelpOption("--folder").default);
     await page.close();
   });
 

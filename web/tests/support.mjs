@@ -14,10 +14,12 @@ export const pagePath = process.env.VELMORA_PAGE ?? path.join(repo, "build-web/v
 export const nativeBin = process.env.VELMORA_BIN ?? path.join(repo, "build-test/src/velmora");
 export const romsDir = process.env.VELMORA_ROMS_DIR ?? path.join(repo, "../shared/roms");
 
+// The models: the --calc value, the file's extension, and the page's list's
+// text for it.
 export const CALCS = [
-  { calc: "ti89", extension: ".89y" },
-  { calc: "ti92p", extension: ".9xy" },
-  { calc: "v200", extension: ".v2y" },
+  { calc: "ti89", extension: ".89y", option: "TI-89 / TI-89 Titanium (.89y)" },
+  { calc: "ti92p", extension: ".9xy", option: "TI-92 Plus (.9xy)" },
+  { calc: "v200", extension: ".v2y", option: "Voyage 200 (.v2y)" },
 ];
 export const MAX_ROM_SIZE = 4096;
 
@@ -53,6 +55,17 @@ export function runNative(fileName, rom, calc, extraArgs = []) {
 
 export function nativeVersion() {
   return execFileSync(nativeBin, ["-V"]).toString().trim();
+}
+
+// What the native tool's --help says of an option: its possible values and
+// its default, as listed on the option's line ("--calc" gives ["ti89", ...]).
+export function nativeHelpOption(option) {
+  const help = execFileSync(nativeBin, ["--help"]).toString();
+  const line = help.split("\n").find((text) => text.includes(option + " "));
+  return {
+    values: /\[possible values: ([^\]]*)\]/.exec(line)?.[1].split(", ") ?? null,
+    default: /\[default: ([^\]]*)\]/.exec(line)?.[1] ?? null,
+  };
 }
 
 // The page's languages, one row each: its code (the name of its table in
