@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "cli/args.h"
-#include "cli/command.h"
-#include "cli/help.h"
-#include "cli/usage_error.h"
+#include "args.h"
+#include "command.h"
 #include "fuzz_check.h"
+#include "help.h"
+#include "usage_error.h"
 
 namespace velmora::fuzz {
 namespace {

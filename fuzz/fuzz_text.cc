@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/suggest.h"
 #include "fuzz_check.h"
 #include "quote_text.h"
+#include "suggest.h"
 #include "utf8.h"
 
 namespace velmora::fuzz {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/unicode_tables.cc: the ranges of code points that quote_text
+"""Writes src/core/unicode_tables.cc: the ranges of code points that quote_text
 escapes as \\u{...}, from the Unicode Character Database.
 
 Escaped are the characters with the property Grapheme_Extend and those of the
@@ -10,7 +10,7 @@ range.
 
 Usage: tools/gen_unicode_tables.py [UCD_DIR] [OUTPUT]
 Defaults: /usr/share/unicode (Debian package unicode-data) and
-src/unicode_tables.cc beside this script's parent folder.
+src/core/unicode_tables.cc beside this script's parent folder.
 """
 
 import os
@@ -140,7 +140,7 @@ def render(version, ranges):
 def main():
     ucd_dir = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "src", "unicode_tables.cc")
+    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "src", "core", "unicode_tables.cc")
     text = render(unicode_version(ucd_dir), escaped_ranges(ucd_dir))
     with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)

@@ -1,6 +1,6 @@
 // The web page's front end over the conversion core: one call converts one
 // ROM as the command line would and keeps what the page shows and the link
-// file's bytes until convert.js has read them and frees them; a group gathers
+// file's bytes until module_api.js has read them and frees them; a group gathers
 // the same conversions into one group file. It reads no file and writes
 // none; the page does that.
 #include <emscripten/emscripten.h>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion.h"
@@ -61,6 +62,21 @@ Converted convert(Calculator calc, const char* file_name, const char* folder, co
       convert_rom(calc, options.folder, names.variable_name, std::span(rom, rom_size));
   return {std::move(names), std::move(file)};
 }
+
+// The table's texts reach JavaScript as C strings: each must end where its
+// literal does.
+constexpr bool ends_in_nul(std::string_view text) { return text.data()[text.size()] == '\0'; }
+static_assert(
+    [] {
+      for (const CalculatorModel& model : CALCULATOR_MODELS)
+        if (!ends_in_nul(model.text) || !ends_in_nul(model.name) || !ends_in_nul(model.extension) ||
+            !ends_in_nul(model.group_extension))
+          return false;
+      return ends_in_nul(DEFAULT_FOLDER);
+    }(),
+    "every text the page reads from the calculator table is a whole literal");
+
+const CalculatorModel& model_row(std::size_t row) { return CALCULATOR_MODELS.at(row); }
 
 }  // namespace
 }  // namespace velmora
@@ -182,5 +198,29 @@ EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_bytes_size(const WebGroup* group)
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }
+
+// The calculator table, row by row in its order, for the page's list.
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_calculator_count() {
+  return velmora::CALCULATOR_MODELS.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_calculator_value(std::size_t row) {
+  return velmora::model_row(row).text.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_calculator_name(std::size_t row) {
+  return velmora::model_row(row).name.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_calculator_extension(std::size_t row) {
+  return velmora::model_row(row).extension.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_calculator_group_extension(std::size_t row) {
+  return velmora::model_row(row).group_extension.data();
+}
+
+// The folder a conversion uses when none is given, as without --folder.
+EMSCRIPTEN_KEEPALIVE const char* velmora_default_folder() { return velmora::DEFAULT_FOLDER.data(); }
 
 }  // extern "C"

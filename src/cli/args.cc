@@ -1,14 +1,14 @@
 // The argument walk: every accepted option form, value collection and
 // conversion, and the order in which problems of a malformed command line
 // are found (only the first one is reported).
-#include "cli/args.h"
+#include "args.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "cli/command.h"
-#include "cli/help.h"
-#include "cli/suggest.h"
+#include "command.h"
+#include "help.h"
+#include "suggest.h"
 #include "utf8.h"
 
 namespace velmora::cli {

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/usage_error.h"
 #include "options.h"
 #include "os.h"
+#include "usage_error.h"
 
 namespace velmora::cli {
 

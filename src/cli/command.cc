@@ -1,5 +1,5 @@
 // The velmora command declaration.
-#include "cli/command.h"
+#include "command.h"
 
 #include <array>
 

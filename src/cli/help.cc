@@ -2,7 +2,7 @@
 // pieces at its items (names, separators, texts, line feeds) because with
 // escape sequences every piece carries its own reset, so the cut decides the
 // bytes a terminal receives.
-#include "cli/help.h"
+#include "help.h"
 
 #include <algorithm>
 #include <cstddef>

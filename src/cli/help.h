@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.h"
-#include "cli/styled_text.h"
+#include "command.h"
 #include "os.h"
+#include "styled_text.h"
 
 namespace velmora::cli {
 

@@ -1,6 +1,6 @@
 // The help screen, version line and usage texts, character for character, and
 // where the help screen is cut into styled pieces.
-#include "cli/help.h"
+#include "help.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Styled output: decides per stream whether styles become colour, and whether
 // colour is made with escape sequences or with console text attributes.
-#include "cli/styled_text.h"
+#include "styled_text.h"
 
 #include "utf8.h"
 

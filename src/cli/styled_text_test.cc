@@ -1,6 +1,6 @@
 // Whether and how styled text becomes colour, checked against a scripted
 // terminal that records every request the writer makes.
-#include "cli/styled_text.h"
+#include "styled_text.h"
 
 #include <gtest/gtest.h>
 

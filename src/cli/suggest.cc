@@ -1,6 +1,6 @@
 // "Did you mean" proposals: a Jaro-like score over Unicode characters, and
 // the pick among candidates.
-#include "cli/suggest.h"
+#include "suggest.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // Usage-error reports: the styled text of each kind, and the exit step that
 // help and version output share.
-#include "cli/usage_error.h"
+#include "usage_error.h"
 
 #include "quote_text.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/styled_text.h"
 #include "os.h"
+#include "styled_text.h"
 
 namespace velmora::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/usage_error.h"
+#include "usage_error.h"
 
 #include <gtest/gtest.h>
 

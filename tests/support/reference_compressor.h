@@ -1,5 +1,5 @@
 // The compressor's exhaustive match search, kept as the reference that the
-// fast search in src/compress.cc must agree with byte for byte.
+// fast search in src/core/compress.cc must agree with byte for byte.
 #pragma once
 
 #include <cstdint>

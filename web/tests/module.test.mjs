@@ -90,6 +90,19 @@ describe("size limit", () => {
   });
 });
 
+describe("calculator table", () => {
+  // Written out here, so that a change to the core's table shows.
+  test("the models in the command line's order, with their names and extensions", () => {
+    assert.deepEqual(velmora.calculators, [
+      { value: "ti89", name: "TI-89 / TI-89 Titanium", extension: ".89y", groupExtension: ".89g" },
+      { value: "ti92p", name: "TI-92 Plus", extension: ".9xy", groupExtension: ".9xg" },
+      { value: "v200", name: "Voyage 200", extension: ".v2y", groupExtension: ".v2g" },
+    ]);
+    assert.deepEqual(velmora.calculators.map((model) => model.value), CALCS.map(({ calc }) => calc));
+    assert.equal(velmora.defaultFolder, "main");
+  });
+});
+
 describe("names", () => {
   const rom = Buffer.from([0x00, 0xe0, 0x12, 0x00]);
   const bytes = (text) => [...Buffer.from(text, "utf8")];

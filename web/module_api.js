@@ -1,6 +1,11 @@
-// Appended to the WebAssembly module: Module.convert(request) and
-// Module.group(request), the calls the page and the tests use, over the
-// module's C functions.
+// The WebAssembly module's JavaScript interface, appended to the module:
+// Module.convert(request) and Module.group(request), the calls the page and
+// the tests use, and the facts the page shows from the core's calculator
+// table, over the module's C functions.
+//   Module.calculators: [{ value ("ti89", as --calc takes it), name
+//              ("TI-89 / TI-89 Titanium"), extension (".89y"), groupExtension
+//              (".89g") }], in the table's order.
+//   Module.defaultFolder: "main", the folder without --folder.
 //   convert request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
 //              (undefined or null: taken from fileName, as without --var-name),
 //              rom: Uint8Array }
@@ -17,6 +22,18 @@
 // Like the command line, the module is given at most one byte more than a ROM
 // may hold: that is enough to refuse a larger one, however large.
 Object.defineProperty(Module, "maxRomSize", { get: () => _velmora_max_rom_size() });
+Object.defineProperty(Module, "calculators", {
+  get: () =>
+    Array.from({ length: _velmora_calculator_count() }, (_, row) => ({
+      value: UTF8ToString(_velmora_calculator_value(row)),
+      name: UTF8ToString(_velmora_calculator_name(row)),
+      extension: UTF8ToString(_velmora_calculator_extension(row)),
+      groupExtension: UTF8ToString(_velmora_calculator_group_extension(row)),
+    })),
+});
+Object.defineProperty(Module, "defaultFolder", {
+  get: () => UTF8ToString(_velmora_default_folder()),
+});
 
 // Copies of texts and bytes on the module's heap, freed together.
 function HeapCopies() {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/help.h"
+#include "help.h"
 #include "io_error.h"
 #include "os.h"
 

@@ -17,6 +17,7 @@ enum class Calculator : std::uint8_t { Ti89 = 0, Ti92p = 1, V200 = 2 };
 struct CalculatorModel {
   Calculator calc;
   std::string_view text;             // as typed on the command line and given by the page
+  std::string_view name;             // the model as the page's list shows it
   std::string_view extension;        // of the single-variable link file
   std::string_view group_extension;  // of a group file, which holds several variables
   std::string_view signature;        // the link file's first 8 bytes
@@ -25,9 +26,9 @@ struct CalculatorModel {
 // The TI-92 Plus and the Voyage 200 share a signature: their files differ in
 // the extension alone.
 inline constexpr std::array<CalculatorModel, 3> CALCULATOR_MODELS = {{
-    {Calculator::Ti89, "ti89", ".89y", ".89g", "**TI89**"},
-    {Calculator::Ti92p, "ti92p", ".9xy", ".9xg", "**TI92P*"},
-    {Calculator::V200, "v200", ".v2y", ".v2g", "**TI92P*"},
+    {Calculator::Ti89, "ti89", "TI-89 / TI-89 Titanium", ".89y", ".89g", "**TI89**"},
+    {Calculator::Ti92p, "ti92p", "TI-92 Plus", ".9xy", ".9xg", "**TI92P*"},
+    {Calculator::V200, "v200", "Voyage 200", ".v2y", ".v2g", "**TI92P*"},
 }};
 
 static_assert(

@@ -1,7 +1,7 @@
 // The compressor's match search, apart from the stream format because it is
 // the only part where speed matters. It must choose exactly what the
 // exhaustive scan in tests/support/reference_compressor.cc chooses; the
-// differential tests in src/compress_test.cc and the fuzz target
+// differential tests in src/core/compress_test.cc and the fuzz target
 // fuzz/fuzz_compress.cc compare the two streams byte for byte.
 #pragma once
 

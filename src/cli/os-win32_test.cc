@@ -13,10 +13,10 @@
 #include <map>
 #include <set>
 
-#include "cli/help.h"
-#include "cli/styled_text.h"
 #include "gtest/gtest.h"
+#include "help.h"
 #include "os.h"
+#include "styled_text.h"
 
 namespace velmora::os {
 namespace {

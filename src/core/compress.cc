@@ -1,6 +1,6 @@
 // The ROM compressor: a greedy LZ77 parse into the stream format the
 // calculator reads. At each position the longest match (the oldest of equal
-// length, found by src/match_finder.h) becomes a back-reference when its three
+// length, found by src/core/match_finder.h) becomes a back-reference when its three
 // bytes are fewer than the literal bytes it replaces.
 #include "compress.h"
 

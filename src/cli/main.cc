@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/args.h"
+#include "args.h"
 #include "conversion.h"
 #include "file_io.h"
 #include "internal_fault.h"
