@@ -61,7 +61,8 @@ export function nativeVersion() {
 // its default, as listed on the option's line ("--calc" gives ["ti89", ...]).
 export function nativeHelpOption(option) {
   const help = execFileSync(nativeBin, ["--help"]).toString();
-  const line = help.split("\n").find((text) => text.includes(option + " "));
+  // Its own line, "    -c, --calc <CALC>  ...", not the usage line's mention.
+  const line = help.split("\n").find((text) => /^\s+(-\w, )?--/.test(text) && text.includes(option + " "));
   return {
     values: /\[possible values: ([^\]]*)\]/.exec(line)?.[1].split(", ") ?? null,
     default: /\[default: ([^\]]*)\]/.exec(line)?.[1] ?? null,
