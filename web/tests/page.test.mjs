@@ -4,7 +4,8 @@
 // refused by name, the ZIP holds every file, every row's name can be edited
 // (the bytes of --var-name), clashes block the group file until renamed, ZIP
 // packs open and hostile ones are refused, the page works by keyboard and on
-// a phone's width, and no request leaves it.
+// a phone's width, it offers the models and the folder the command line's
+// help lists, its script leaves no global name, and no request leaves it.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -495,6 +496,22 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.deepEqual(models, CALCS.map(({ calc, option }) => [calc, option]));
     assert.equal(await page.$eval("#folder", (input) => input.value), nativeHelpOption("--folder").default);
     await page.close();
+  });
+
+  test("the page's script leaves no global name; the module's factory is the only one", async () => {
+    const page = await openPage();
+    const blankFile = path.join(romDir, "blank.html");
+    fs.writeFileSync(blankFile, "<!DOCTYPE html><title>blank</title>");
+    const blank = await browser.newPage();
+    await blank.goto(pathToFileURL(blankFile).href);
+    const names = () => Object.getOwnPropertyNames(window);
+    const beside = new Set(await blank.evaluate(names));
+    // What these tests add to the page's window: the policy's reporter and
+    // puppeteer's query helpers.
+    const tools = /^(reportViolation$|puppeteer_|__ariaQuerySelector)/;
+    const added = (await page.evaluate(names)).filter((name) => !beside.has(name) && !tools.test(name));
+    assert.deepEqual(added, ["createVelmora"]);
+    await Promise.all([page.close(), blank.close()]);
   });
 
   test("served as a static file over HTTP it converts the same", async () => {
