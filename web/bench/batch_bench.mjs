@@ -1,9 +1,8 @@
 // Times the page's batch converter as the page uses it: from handing it a
 // ZIP of every real ROM of at most 4096 bytes to having every row (each
 // ROM's link file and warnings, the clashes), the ZIP of every file and the
-// group file, against
-// converting the same ROMs one by one through the module, as the page did
-// before it opened ZIPs. Never run by the tests:
+// group file, against converting the same ROMs one by one through the module,
+// as the page did before it opened ZIPs. Never run by the tests:
 //   node web/bench/batch_bench.mjs
 import { createRequire } from "node:module";
 
