@@ -1,6 +1,6 @@
-// Times the conversion of every real ROM of at most 4096 bytes (size check,
-// compression, assembly), the work the web page's module does per ROM, so that
-// web/bench/convert_bench.mjs can set the two side by side.
+// Times the conversion of every real ROM of at most 4096 bytes (names, size
+// check, compression, assembly), the work the web page's module does per ROM,
+// so that web/bench/convert_bench.mjs can set the two side by side.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,9 +22,13 @@ void convert_real_roms(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
+  velmora::Options options;
+  options.calc = velmora::Calculator::Ti89;
   for (auto _ : state)
-    for (const auto& rom : roms)
-      benchmark::DoNotOptimize(convert_rom(velmora::Calculator::Ti89, "main", rom.name, rom.bytes));
+    for (const auto& rom : roms) {
+      options.file = rom.name;
+      benchmark::DoNotOptimize(velmora::convert_rom(options, rom.bytes));
+    }
   // Seconds per ROM.
   state.counters["per_rom"] = benchmark::Counter(
       static_cast<double>(roms.size()),

@@ -11,8 +11,8 @@ command -v valgrind >/dev/null || { echo "error: valgrind is missing: run script
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
 cmake --build "$build" -j"$(nproc)" --target velmora_compress_once
 # The real ROMs from where the native build looks for them.
-roms_dir="$(cmake -N -L "$build" | sed -n 's/^VELMORA_ROMS_DIR:PATH=//p')"
-case "$roms_dir" in /*) ;; *) roms_dir="$PWD/$roms_dir" ;; esac
+source scripts/roms-folder.sh
+roms_dir="$(roms_folder "$build")"
 compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
 python3 tests/instructions/check_instructions.py "$build/tests/instructions/velmora_compress_once" \
   tests/instructions/figures.txt --roms "$roms_dir" --compiler "$compiler" "$@"

@@ -25,8 +25,8 @@ cmake --build build-web -j"$(nproc)"
 echo "velmora.html: $(stat -c %s build-web/velmora.html) bytes"
 
 # The real ROMs from where the native build looks for them.
-roms_dir="$(cmake -N -L "$native_build" | sed -n 's/^VELMORA_ROMS_DIR:PATH=//p')"
-case "$roms_dir" in /*) ;; *) roms_dir="$PWD/$roms_dir" ;; esac
+source scripts/roms-folder.sh
+roms_dir="$(roms_folder "$native_build")"
 
 VELMORA_BIN="$PWD/$native_build/src/velmora" VELMORA_PAGE="$PWD/build-web/velmora.html" \
   VELMORA_WEB_MODULE="$PWD/build-web/velmora.js" VELMORA_ROMS_DIR="$roms_dir" \

@@ -44,23 +44,15 @@ struct WebGroup {
 
 namespace {
 
-struct Converted {
-  ResolvedNames names;
-  Result<VariableFile> file;
-};
-
 // As `velmora -c CALC -f FOLDER [-v VAR_NAME] FILE` with the ROM's bytes.
-Converted convert(Calculator calc, const char* file_name, const char* folder, const char* var_name,
-                  const std::uint8_t* rom, std::size_t rom_size) {
+Conversion convert(Calculator calc, const char* file_name, const char* folder, const char* var_name,
+                   const std::uint8_t* rom, std::size_t rom_size) {
   Options options;
   options.calc = calc;
   options.file = file_name;
   options.folder = folder;
   if (var_name != nullptr) options.var_name = var_name;
-  ResolvedNames names = resolve_names(options);
-  Result<VariableFile> file =
-      convert_rom(calc, options.folder, names.variable_name, std::span(rom, rom_size));
-  return {std::move(names), std::move(file)};
+  return convert_rom(options, std::span(rom, rom_size));
 }
 
 // The table's texts reach JavaScript as C strings: each must end where its
@@ -97,18 +89,18 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
     outcome->error = "unknown calculator";
     return outcome;
   }
-  velmora::Converted converted =
+  velmora::Conversion conversion =
       velmora::convert(*model, file_name, folder, var_name, rom, rom_size);
-  outcome->output_name = converted.names.output_path;
-  outcome->variable_name = converted.names.variable_name;
-  if (!converted.file.ok()) {
-    outcome->error = converted.file.error().render();
+  outcome->output_name = conversion.names.output_path;
+  outcome->variable_name = conversion.names.variable_name;
+  if (!conversion.file.ok()) {
+    outcome->error = conversion.file.error().render();
     return outcome;
   }
-  const velmora::VariableFile& file = converted.file.value();
+  const velmora::VariableFile& file = conversion.file.value();
   outcome->bytes = velmora::link_file_bytes(file);
   outcome->folder = velmora::name_field(folder);
-  outcome->variable = velmora::name_field(converted.names.variable_name);
+  outcome->variable = velmora::name_field(conversion.names.variable_name);
   outcome->compressed_size = file.data.size();
   return outcome;
 }
@@ -162,10 +154,10 @@ EMSCRIPTEN_KEEPALIVE WebGroup* velmora_group_new(const char* calc) {
 EMSCRIPTEN_KEEPALIVE bool velmora_group_add(WebGroup* group, const char* file_name,
                                             const char* folder, const char* var_name,
                                             const std::uint8_t* rom, std::size_t rom_size) {
-  velmora::Converted converted =
+  velmora::Conversion conversion =
       velmora::convert(group->calc, file_name, folder, var_name, rom, rom_size);
-  if (!converted.file.ok()) return false;
-  group->files.push_back(std::move(converted.file.value()));
+  if (!conversion.file.ok()) return false;
+  group->files.push_back(std::move(conversion.file.value()));
   return true;
 }
 

@@ -1,3 +1,8 @@
+// What the command line accepts: every well-formed spelling of the options
+// and the value each gives; help and version ending the walk at once; and for
+// each malformed line (a required argument missing, a value not possible, an
+// unexpected argument, an unknown letter, a value missing or given to a flag,
+// invalid UTF-8) the first problem, as the usage error that reports it.
 #include "args.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,19 @@ constexpr std::size_t kHelpWidth = 100;
 constexpr std::string_view kIndent = "    ";
 // Help texts in the second layout start on their own line at this column.
 constexpr std::size_t kNextLineIndent = 12;
+// An option's short letter and its separator ("-c, "), or the indent that
+// keeps a long name without one aligned.
+constexpr std::size_t kShortLetterWidth = 4;
+// The spaces between the longest names of a section and their help texts.
+constexpr std::size_t kNameGap = 4;
+// The names' column is never narrower than this.
+constexpr std::size_t kMinNameWidth = 2;
+// Once the names take more than this share of the width, a help text that
+// does not fit beside them moves the whole section to the second layout.
+constexpr std::size_t kNamesSharePercent = 40;
+// From this code point on (Hangul Jamo onwards) a character is counted two
+// columns wide.
+constexpr char32_t kFirstWideCodePoint = 0x1100;
 
 // The length of an escape sequence ESC '[' ... final byte at the start of text.
 std::size_t escape_sequence_length(std::string_view text) {
@@ -37,7 +50,7 @@ std::size_t display_width(std::string_view text) {
     }
   }
   std::size_t width = 0;
-  for (char32_t c : decode_utf8(visible)) width += c >= 0x1100 ? 2 : 1;
+  for (char32_t c : decode_utf8(visible)) width += c >= kFirstWideCodePoint ? 2 : 1;
   return width;
 }
 
@@ -165,14 +178,16 @@ void add_section(StyledText& out, std::string_view heading,
                  const std::vector<const ArgumentSpec*>& arguments) {
   if (arguments.empty()) return;
   bool positional = arguments.front()->is_positional();
-  std::size_t longest = 2;
+  std::size_t longest = kMinNameWidth;
   for (const ArgumentSpec* a : arguments)
     longest = std::max(longest, display_width(display_form(*a)));
-  // W: the columns that the names take before a help text.
-  std::size_t taken = longest + 12;
-  std::size_t help_column = kIndent.size() + longest + 4 + (positional ? 0 : 4);
+  // W: the columns that the names take before a help text, reckoned with a
+  // short letter's place in every section alike.
+  std::size_t taken = kIndent.size() + kShortLetterWidth + longest + kNameGap;
+  std::size_t help_column =
+      kIndent.size() + (positional ? 0 : kShortLetterWidth) + longest + kNameGap;
   bool next_line = false;
-  if (taken * 100 > 40 * kHelpWidth) {
+  if (taken * 100 > kNamesSharePercent * kHelpWidth) {
     for (const ArgumentSpec* a : arguments) {
       std::size_t width = display_width(help_with_suffixes(*a));
       if (taken + width > kHelpWidth) next_line = true;
@@ -192,7 +207,7 @@ void add_section(StyledText& out, std::string_view heading,
     if (next_line) {
       out.add("\n").add(std::string(kNextLineIndent, ' '));
     } else if (!help.empty()) {
-      out.add(std::string(longest + 4 - display_width(display_form(argument)), ' '));
+      out.add(std::string(longest + kNameGap - display_width(display_form(argument)), ' '));
     }
     if (!help.empty()) out.add(help);
     out.add("\n");

@@ -1,3 +1,5 @@
+// A fault of the tool itself: one line on standard error naming it, and exit
+// status 101, apart from every failure the user can cause.
 #include "internal_fault.h"
 
 #include <gtest/gtest.h>

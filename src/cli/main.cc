@@ -2,6 +2,7 @@
 // convert, write; the one place that reports a failure.
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "args.h"
@@ -9,7 +10,6 @@
 #include "file_io.h"
 #include "internal_fault.h"
 #include "io_error.h"
-#include "names.h"
 #include "os.h"
 #include "variable_file.h"
 
@@ -17,7 +17,6 @@ namespace velmora {
 namespace {
 
 Status run(const Options& options, FileSystem& fs) {
-  ResolvedNames names = resolve_names(options);
   // The ROM stays open until the output is written and closed, so that an
   // output path naming the ROM itself replaces it only after it was read.
   Result<std::unique_ptr<File>> rom_file = fs.open_for_reading(options.file);
@@ -25,10 +24,9 @@ Status run(const Options& options, FileSystem& fs) {
   Result<std::vector<std::uint8_t>> rom = read_rom(*rom_file.value(), ROM_READ_LIMIT);
   if (!rom.ok()) return rom.error();
   // Handed over, so the image is released as soon as the link file is built.
-  Result<VariableFile> file = convert_rom(options.calc, options.folder, names.variable_name,
-                                          std::exchange(rom.value(), {}));
-  if (!file.ok()) return file.error();
-  return write_variable_file(fs, file.value(), names.output_path);
+  Conversion conversion = convert_rom(options, std::exchange(rom.value(), {}));
+  if (!conversion.file.ok()) return conversion.file.error();
+  return write_variable_file(fs, conversion.file.value(), conversion.names.output_path);
 }
 
 // Standard error is unbuffered: each piece goes out as it is ready, and the

@@ -1,3 +1,6 @@
+// The "did you mean" proposal: the similarity score of a typed text and a
+// candidate (counted in characters, the typed text first), and the proposal
+// of the best candidate above the threshold, the last among equals.
 #include "suggest.h"
 
 #include <gtest/gtest.h>

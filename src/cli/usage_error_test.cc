@@ -1,3 +1,5 @@
+// How each kind of usage error reads: the words, the tip and the usage line,
+// cut into pieces whose style (good, warning, error) colour shows.
 #include "usage_error.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,16 @@
-// One ROM image to one link file, in memory: the size limit, compression and
-// assembly. No file and no operating system: the command line and the web
-// page are two front ends over this.
+// One ROM image to its names and its link file, in memory: the names from
+// the options, the size limit, compression and assembly. No file and no
+// operating system: the command line and the web page are two front ends
+// over this one step.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
-#include "calculator.h"
 #include "io_error.h"
+#include "names.h"
+#include "options.h"
 #include "variable_file.h"
 
 namespace velmora {
@@ -19,9 +20,16 @@ inline constexpr std::size_t MAX_ROM_SIZE = 4096;
 // input is read than this.
 inline constexpr std::size_t ROM_READ_LIMIT = MAX_ROM_SIZE + 1;
 
-// The bare kind InvalidData for an image of more than MAX_ROM_SIZE bytes;
-// an empty image is a ROM like any other.
-Result<VariableFile> convert_rom(Calculator calc, std::string_view folder,
-                                 std::string_view variable_name, std::span<const std::uint8_t> rom);
+// The names are there even when the ROM is refused: the page shows the output
+// name beside the failure.
+struct Conversion {
+  ResolvedNames names;
+  Result<VariableFile> file;
+};
+
+// The ROM's bytes as `velmora` converts the file that options.file names:
+// the bare kind InvalidData for an image of more than MAX_ROM_SIZE bytes; an
+// empty image is a ROM like any other.
+Conversion convert_rom(const Options& options, std::span<const std::uint8_t> rom);
 
 }  // namespace velmora

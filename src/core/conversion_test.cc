@@ -1,6 +1,7 @@
 // What a conversion means: up to 4096 bytes become a link file whose stream
-// reads back as the ROM, with the size fields that fit it; more are refused
-// with the bare kind InvalidData.
+// reads back as the ROM, with the size fields that fit it, named as the
+// options say; more are refused with the bare kind InvalidData, and the
+// names are still there.
 #include "conversion.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ std::string text_at(const Bytes& bytes, std::size_t at, std::size_t size) {
   return std::string(bytes.begin() + at, bytes.begin() + at + size);
 }
 
+Options options_for(Calculator calc, const char* file, const char* folder) {
+  Options options;
+  options.calc = calc;
+  options.file = file;
+  options.folder = folder;
+  return options;
+}
+
 struct RomCase {
   const char* what;
   Bytes rom;
@@ -59,7 +68,10 @@ TEST(ConvertRom, TheStreamReadsBackAsTheRomAndTheSizesFitIt) {
   };
   for (const RomCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Result<VariableFile> file = convert_rom(Calculator::V200, "games", "tetris", c.rom);
+    Conversion conversion =
+        convert_rom(options_for(Calculator::V200, "tetris.ch8", "games"), c.rom);
+    EXPECT_EQ(conversion.names.output_path, "tetris.v2y");
+    const Result<VariableFile>& file = conversion.file;
     ASSERT_TRUE(file.ok()) << file.error().render();
     const Bytes bytes = link_file_bytes(file.value());
     ASSERT_GE(bytes.size(), 99u);
@@ -77,9 +89,12 @@ TEST(ConvertRom, TheStreamReadsBackAsTheRomAndTheSizesFitIt) {
   }
 }
 
-TEST(ConvertRom, MoreThan4096BytesAreInvalidData) {
+TEST(ConvertRom, MoreThan4096BytesAreInvalidDataAndStillNamed) {
   for (std::size_t size : {4097u, 8192u}) {
-    Result<VariableFile> file = convert_rom(Calculator::Ti89, "main", "x", plain_rom(size));
+    Conversion conversion =
+        convert_rom(options_for(Calculator::Ti89, "x.ch8", "main"), plain_rom(size));
+    EXPECT_EQ(conversion.names.output_path, "x.89y");
+    const Result<VariableFile>& file = conversion.file;
     ASSERT_FALSE(file.ok()) << size;
     EXPECT_EQ(file.error(), IoError::from_kind(IoErrorKind::InvalidData)) << size;
     EXPECT_EQ(file.error().render(), "Kind(InvalidData)");

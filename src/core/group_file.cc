@@ -13,11 +13,19 @@
 namespace velmora {
 namespace {
 
+// The fields of one entry of the table (ENTRY_SIZE bytes), each at its
+// offset, as in the single file's one entry.
+constexpr std::size_t kEntryPointerOffset = 0;  // LE32: where its bytes start in the file
+constexpr std::size_t kEntryNameOffset = 4;     // 8 bytes: the name field
+constexpr std::size_t kEntryTypeOffset = 12;    // then the attribute, zero
+// A folder's entry ends with its number of variables (LE16); a variable's
+// keeps the single file's two reserved bytes there.
+constexpr std::size_t kFolderCountOffset = 14;
 constexpr std::uint8_t kFolderType = 0x1F;
-// Behind the entry table: the file size and the marker A5 5A.
+
+// Behind the entry table: the file size (LE32), then the marker A5 5A.
+constexpr std::size_t kMarkerOffset = 4;
 constexpr std::size_t kTableTrailer = 6;
-// Each variable's bytes start with four zero bytes, as in the single file.
-constexpr std::size_t kVariableLead = 4;
 
 struct Folder {
   NameField name;
@@ -42,12 +50,6 @@ std::vector<Folder> by_folder(std::span<const VariableFile> files) {
   return folders;
 }
 
-// What the group holds of one file: the four zero bytes, the variable's size,
-// content and trailer, and its checksum.
-std::span<const std::uint8_t> variable_bytes(const std::vector<std::uint8_t>& single) {
-  return std::span(single).subspan(VARIABLE_OFFSET - kVariableLead);
-}
-
 class GroupWriter {
  public:
   GroupWriter(const VariableFile& first, std::size_t entries)
@@ -58,25 +60,24 @@ class GroupWriter {
 
   void add_folder(const Folder& folder) {
     std::uint8_t* entry = next_entry();
-    std::copy(folder.name.begin(), folder.name.end(), entry + 4);
-    entry[12] = kFolderType;
-    put_le16(entry + 14, folder.files.size());
+    std::copy(folder.name.begin(), folder.name.end(), entry + kEntryNameOffset);
+    entry[kEntryTypeOffset] = kFolderType;
+    put_le16(entry + kFolderCountOffset, folder.files.size());
   }
 
   // The entry keeps the single file's name, type, attribute and reserved bytes.
   void add_variable(const VariableFile& file) {
     std::uint8_t* entry = next_entry();
-    std::copy_n(file.header.begin() + ENTRY_OFFSET + 4, ENTRY_SIZE - 4, entry + 4);
-    std::vector<std::uint8_t> single = link_file_bytes(file);
-    std::span<const std::uint8_t> variable = variable_bytes(single);
-    variables_.insert(variables_.end(), variable.begin(), variable.end());
+    std::copy_n(file.header.begin() + ENTRY_OFFSET + kEntryNameOffset,
+                ENTRY_SIZE - kEntryNameOffset, entry + kEntryNameOffset);
+    append_variable_bytes(file, variables_);
   }
 
   std::vector<std::uint8_t> finish() {
     std::uint8_t* trailer = bytes_.data() + entry_;
     put_le32(trailer, bytes_.size() + variables_.size());
-    trailer[4] = 0xA5;
-    trailer[5] = 0x5A;
+    trailer[kMarkerOffset] = 0xA5;
+    trailer[kMarkerOffset + 1] = 0x5A;
     bytes_.insert(bytes_.end(), variables_.begin(), variables_.end());
     return std::move(bytes_);
   }
@@ -85,7 +86,7 @@ class GroupWriter {
   // A folder's entry points where its first variable will start.
   std::uint8_t* next_entry() {
     std::uint8_t* entry = bytes_.data() + entry_;
-    put_le32(entry, bytes_.size() + variables_.size());
+    put_le32(entry + kEntryPointerOffset, bytes_.size() + variables_.size());
     entry_ += ENTRY_SIZE;
     return entry;
   }

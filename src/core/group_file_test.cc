@@ -1,3 +1,7 @@
+// What the group file holds: the variables grouped by folder in the order
+// given, each folder entry counting its variables and pointing at the first;
+// the first file's header for each model; and the refusal of no variable or
+// of more entries than the table counts.
 #include "group_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The names one ROM path and the options give: the base path (the extension
+// cut as the tool cuts it, Windows paths included), the variable name, its
+// 8-byte field and the output path; the model changing only the extension;
+// and the field clipped by bytes, not characters.
 #include "names.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// How a text is shown quoted in a message: printable characters as they are,
+// the quote and the backslash escaped, controls, format characters,
+// separators, marks that extend a grapheme, unassigned and private-use code
+// points as \u{...}, and invalid UTF-8 as U+FFFD.
 #include "quote_text.h"
 
 #include <gtest/gtest.h>

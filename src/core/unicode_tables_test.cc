@@ -1,3 +1,5 @@
+// The character tables behind quoting, at the edges of their ranges, where a
+// table built wrongly from the Unicode Character Database goes wrong first.
 #include "unicode_tables.h"
 
 #include <gtest/gtest.h>

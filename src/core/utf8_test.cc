@@ -1,3 +1,6 @@
+// UTF-8 both ways: the encoding of each length's edge code points, every
+// scalar value round-tripping, and validation and lossy decoding, each
+// invalid subpart one U+FFFD as the Unicode Standard replaces it.
 #include "utf8.h"
 
 #include <gtest/gtest.h>

@@ -25,9 +25,11 @@ constexpr std::size_t kVariableNameOffset = ENTRY_OFFSET + 4;
 constexpr std::size_t kTypeIdOffset = 72;    // then an attribute and two reserved bytes, zero
 constexpr std::size_t kFileSizeOffset = 76;  // LE32: the whole file, checksum included
 constexpr std::size_t kMarkerOffset = 80;    // A5 5A
-constexpr std::size_t kDataSectionOffset = VARIABLE_OFFSET - 4;  // opens with four zero bytes
-// BE16: the variable's bytes after this field.
-constexpr std::size_t kVariableSizeOffset = VARIABLE_OFFSET;
+// The data section opens with four zero bytes, then the variable: its size
+// (BE16, the bytes after this field), content, trailer and checksum. A group
+// file holds the same bytes from the section's start.
+constexpr std::size_t kDataSectionOffset = 82;
+constexpr std::size_t kVariableSizeOffset = 86;
 constexpr std::size_t kContentPrefixOffset = 88;
 constexpr std::array<std::uint8_t, 3> kContentPrefix = {0x01, 0x00, 0x00};
 static_assert(kContentPrefixOffset + kContentPrefix.size() == HEADER_SIZE);
@@ -55,6 +57,12 @@ std::array<std::span<const std::uint8_t>, 4> pieces(const VariableFile& file,
                                                     std::array<std::uint8_t, 2>& checksum) {
   put_le16(checksum.data(), file.checksum);
   return {file.header, file.data, VARIABLE_TRAILER, checksum};
+}
+
+void append_pieces(std::span<const std::span<const std::uint8_t>> pieces,
+                   std::vector<std::uint8_t>& bytes) {
+  for (std::span<const std::uint8_t> piece : pieces)
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
 }
 
 }  // namespace
@@ -88,9 +96,15 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
 std::vector<std::uint8_t> link_file_bytes(const VariableFile& file) {
   std::array<std::uint8_t, 2> checksum{};
   std::vector<std::uint8_t> bytes;
-  for (std::span<const std::uint8_t> piece : pieces(file, checksum))
-    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  append_pieces(pieces(file, checksum), bytes);
   return bytes;
+}
+
+void append_variable_bytes(const VariableFile& file, std::vector<std::uint8_t>& bytes) {
+  std::array<std::uint8_t, 2> checksum{};
+  std::array<std::span<const std::uint8_t>, 4> variable = pieces(file, checksum);
+  variable.front() = variable.front().subspan(kDataSectionOffset);
+  append_pieces(variable, bytes);
 }
 
 Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::string& path) {

@@ -15,13 +15,12 @@
 namespace velmora {
 
 inline constexpr std::size_t HEADER_SIZE = 91;
-// Where the header's fields sit. A group file shares the layout up to the
-// entry table, and its entries and variables are these same bytes.
+// Where the header's fields sit that a group file shares: the layout up to
+// the entry table, and its entries are these same bytes.
 inline constexpr std::size_t FOLDER_OFFSET = 10;
 inline constexpr std::size_t ENTRY_COUNT_OFFSET = 58;
 inline constexpr std::size_t ENTRY_OFFSET = 60;  // data offset, name, type, attribute
 inline constexpr std::size_t ENTRY_SIZE = 16;
-inline constexpr std::size_t VARIABLE_OFFSET = 86;  // size, content, trailer, checksum
 inline constexpr std::array<std::uint8_t, 6> VARIABLE_TRAILER = {0x00, 0x63, 0x68,
                                                                  0x38, 0x00, 0xF8};
 
@@ -36,6 +35,10 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
 
 // The whole file as it is written: header, data, trailer, checksum.
 std::vector<std::uint8_t> link_file_bytes(const VariableFile& file);
+
+// Appends what a group file holds of the variable: the file's bytes from the
+// data section's four zero bytes on (size, content, trailer, checksum).
+void append_variable_bytes(const VariableFile& file, std::vector<std::uint8_t>& bytes);
 
 // Creates or truncates the file at `path` and writes the pieces, each whole.
 Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::string& path);

@@ -1,3 +1,7 @@
+// The single-variable link file: the worked example's bytes for every model,
+// the sizes and the checksum at the smallest and largest streams and past
+// 64 KiB, and its writing in whole pieces through partial and interrupted
+// writes, a full disk, and a create that fails and leaves the old file.
 #include "variable_file.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "conversion.h"
 #include "fixtures.h"
 #include "group_file.h"
-#include "names.h"
+#include "options.h"
 
 namespace velmora {
 namespace {
@@ -118,9 +118,7 @@ class GroupFileTifiles : public testing::TestWithParam<Calculator> {
       options.calc = GetParam();
       options.folder = rom.folder;
       if (!rom.var_name.empty()) options.var_name = rom.var_name;
-      ResolvedNames names = resolve_names(options);
-      Result<VariableFile> file =
-          convert_rom(GetParam(), rom.folder, names.variable_name, rom.bytes);
+      Result<VariableFile> file = convert_rom(options, rom.bytes).file;
       EXPECT_TRUE(file.ok()) << rom.file_name;
       fs::path path = dir_ / std::to_string(paths.size());
       paths.push_back(path += model_extension(GetParam()));
