@@ -11,7 +11,8 @@ const velmoraBatch = (function () {
   // { name (the file name the command line would be given), archive and path
   // when it comes from a ZIP, then bytes, declaredSize (a ZIP entry too large
   // to unpack), readError, refusal (a ZIP entry not unpacked) or
-  // archiveRefusal (a ZIP not opened) }.
+  // archiveRefusal (a ZIP not opened) }, and kind (what a file too long for a
+  // ROM looks like, when its first bytes say so).
   // A file's `size` is its whole length, when `bytes` holds only its start.
   function sources(files, maxRomSize) {
     const all = [];
@@ -22,7 +23,11 @@ const velmoraBatch = (function () {
         continue;
       }
       if (!velmoraZip.isZip(file.name, file.bytes)) {
-        all.push(size > maxRomSize ? { name: file.name, declaredSize: size } : file);
+        if (size <= maxRomSize) all.push(file);
+        else {
+          const kind = velmoraWarnings.kindOf(file.bytes);
+          all.push({ name: file.name, declaredSize: size, ...(kind && { kind }) });
+        }
         continue;
       }
       const max = velmoraZip.LIMITS.fileSize;

@@ -30,11 +30,19 @@ const velmoraWarnings = (function () {
     return warnings;
   }
 
+  // What the file's first bytes say it is: the kind* key, or null. Only the
+  // start is needed, so a file too long for a ROM is told by it too.
+  function kindOf(rom) {
+    for (const [kind, signature] of SIGNATURES)
+      if (signature.every((byte, i) => rom[i] === byte)) return kind;
+    return null;
+  }
+
   function contentWarnings(rom) {
     if (rom.length === 0) return [{ key: "warnEmptyRom" }];
-    for (const [kind, signature] of SIGNATURES)
-      if (signature.every((byte, i) => rom[i] === byte)) return [{ key: "warnNotRom", kind }];
-    return [];
+    const kind = kindOf(rom);
+    if (kind === "kindGzip") return [{ key: "warnGzip" }];
+    return kind ? [{ key: "warnNotRom", kind }] : [];
   }
 
   // For each row (its folder and variable fields, null for a refused one),
@@ -48,5 +56,5 @@ const velmoraWarnings = (function () {
     return rows.map((row, i) => (row ? byKey.get(key(row)).filter((j) => j !== i) : []));
   }
 
-  return { nameWarnings, contentWarnings, clashes };
+  return { nameWarnings, kindOf, contentWarnings, clashes };
 })();
