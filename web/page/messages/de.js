@@ -66,7 +66,7 @@ velmoraLanguages.de = {
     reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
         "ZIP-Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
     reasonNestedArchive: "Es ist ein ZIP-Archiv in einem anderen, und solche öffnet die Seite " +
-        "nicht: Entpacken Sie es zuerst aus dem äußeren ZIP-Archiv, und wählen Sie es dann aus.",
+        "nicht. Entpacken Sie es zuerst aus dem äußeren ZIP-Archiv, und wählen Sie es dann aus.",
     reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",

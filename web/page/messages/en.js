@@ -77,7 +77,7 @@ velmoraLanguages.en = {
     // {size} is byteCount.
     reasonZipOverlong: "{entry} unpacks to more than the {size} it declares, so the ZIP archive " +
         "is damaged or was made to do harm.",
-    reasonNestedArchive: "it is a ZIP archive inside another one, which the page does not open: " +
+    reasonNestedArchive: "it is a ZIP archive inside another one, which the page does not open; " +
         "extract it from the outer ZIP archive first, then choose it.",
     reasonEncrypted: "it is encrypted, and the page cannot unpack it.",
     reasonPackedUnknown: "it is packed with a method the page cannot unpack.",

@@ -9,7 +9,7 @@ velmoraLanguages.fr = {
     documentTitle: "velmora\u00a0: des jeux CHIP-8 pour TI-89, TI-92 Plus et Voyage 200",
     languageLabel: "Langue",
     intro: "Cette page convertit des jeux CHIP-8 (des ROM d’au plus 4096\u00a0octets) en " +
-        "fichiers à envoyer sur une TI-89, une TI-92 Plus ou une Voyage\u00a0200. La " +
+        "fichiers à envoyer vers une TI-89, une TI-92 Plus ou une Voyage\u00a0200. La " +
         "conversion se fait dans votre navigateur\u202f; aucun fichier ne quitte votre " +
         "ordinateur.",
     romsLabel: "ROM CHIP-8",
@@ -21,7 +21,7 @@ velmoraLanguages.fr = {
     varNameLabel: "Nom de la variable",
     resultsTitle: "Résultats",
     saveAll: "Tout enregistrer dans une archive ZIP",
-    footer: "velmora {version}. Pour envoyer un fichier sur la calculatrice, utilisez TiLP ou " +
+    footer: "velmora {version}. Pour envoyer un fichier vers la calculatrice, utilisez TiLP ou " +
         "TI Connect\u202f; lancez le jeu avec un interpréteur CHIP-8 sur la calculatrice.",
 
     statusLoading: "Chargement du convertisseur…",
@@ -65,7 +65,7 @@ velmoraLanguages.fr = {
     mebibyteCount: { one: "{count}\u00a0Mio", other: "{count}\u00a0Mio" },
     reasonZipOverlong: "une fois décompressé, {entry} dépasse les {size} annoncés\u202f; " +
         "l’archive ZIP est endommagée ou a été conçue pour nuire.",
-    reasonNestedArchive: "c’est une archive ZIP dans une autre, ce que la page n’ouvre pas\u00a0: " +
+    reasonNestedArchive: "c’est une archive ZIP dans une autre, que la page n’ouvre pas\u202f; " +
         "extrayez-la d’abord de l’archive ZIP qui la contient, puis choisissez-la.",
     reasonEncrypted: "il est chiffré, et la page ne peut pas le décompresser.",
     reasonPackedUnknown: "il est compressé par une méthode que la page ne sait pas décompresser.",
