@@ -16,7 +16,7 @@ fi
 cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$native_build" -j"$(nproc)" --target velmora
 # And libtifiles, which reads the page's group files back, when it is there.
-if cmake --build "$native_build" --target help | grep -q velmora_tifiles_group; then
+if cmake --build "$native_build" --target help | grep velmora_tifiles_group >/dev/null; then
   cmake --build "$native_build" -j"$(nproc)" --target velmora_tifiles_reader velmora_tifiles_group
 fi
 

@@ -15,7 +15,8 @@ import * as zip from "./zip_reader.js";
 // { name (the file name the command line would be given), archive and path
 // when it comes from a ZIP, then bytes, declaredSize (a ZIP entry too large
 // to unpack), readError, refusal (a ZIP entry not unpacked) or
-// archiveRefusal (a ZIP not opened) }.
+// archiveRefusal (a ZIP not opened) }, and kind (what a file too long for a
+// ROM looks like, when its first bytes say so).
 // A file's `size` is its whole length, when `bytes` holds only its start.
 export function sources(files, maxRomSize) {
   const all = [];
@@ -26,7 +27,11 @@ export function sources(files, maxRomSize) {
       continue;
     }
     if (!zip.isZip(file.name, file.bytes)) {
-      all.push(size > maxRomSize ? { name: file.name, declaredSize: size } : file);
+      if (size <= maxRomSize) all.push(file);
+      else {
+        const kind = warnings.kindOf(file.bytes);
+        all.push({ name: file.name, declaredSize: size, ...(kind && { kind }) });
+      }
       continue;
     }
     const max = zip.LIMITS.fileSize;

@@ -88,7 +88,9 @@ function warningText(warning, index) {
     });
   }
   if (warning.key === "warnNameCharacters") {
-    const quoted = warning.characters.map((text) => t.text("quoted", { text }));
+    // A space is named: quoted, it would show as nothing.
+    const quoted = warning.characters.map((text) =>
+      (text === " " ? t.text("characterSpace") : t.text("quoted", { text })));
     return t.text(warning.key, { ...warning.params, characters: list(quoted) });
   }
   return t.text(warning.key, warning.params ?? {});
@@ -110,7 +112,11 @@ function refusalText(row) {
   let reason;
   if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
   else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
-  else {
+  else if (source.kind) {
+    // A picture is called one before it is called too long.
+    reason = t.text("reasonNotRom", { kind: t.text(source.kind),
+                                      size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
+  } else {
     reason = t.text("reasonTooLong",
                     { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
   }

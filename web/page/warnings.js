@@ -28,11 +28,19 @@ export function nameWarnings(field, which) {
   return warnings;
 }
 
+// What the file's first bytes say it is: the kind* key, or null. Only the
+// start is needed, so a file too long for a ROM is told by it too.
+export function kindOf(rom) {
+  for (const [kind, signature] of SIGNATURES)
+    if (signature.every((byte, i) => rom[i] === byte)) return kind;
+  return null;
+}
+
 export function contentWarnings(rom) {
   if (rom.length === 0) return [{ key: "warnEmptyRom" }];
-  for (const [kind, signature] of SIGNATURES)
-    if (signature.every((byte, i) => rom[i] === byte)) return [{ key: "warnNotRom", kind }];
-  return [];
+  const kind = kindOf(rom);
+  if (kind === "kindGzip") return [{ key: "warnGzip" }];
+  return kind ? [{ key: "warnNotRom", kind }] : [];
 }
 
 // For each row (its folder and variable fields, null for a refused one),

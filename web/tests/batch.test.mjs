@@ -186,13 +186,19 @@ describe("hostile and damaged archives", () => {
 
   test("of a file larger than any ROM or archive only the start is needed to refuse it", () => {
     const start = zipSync({ "a.ch8": rom });
-    const [archive, movie] = rows([
+    // A picture too long for a ROM is told by its start as well.
+    const picture = new Uint8Array(5000);
+    picture.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    const [archive, movie, photo] = rows([
       { name: "pack.zip", bytes: start, size: zip.LIMITS.fileSize + 1 },
       { name: "movie.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1), size: 3 * 2 ** 30 },
+      { name: "photo.png", bytes: picture },
     ]).rows;
     assert.deepEqual(archive.source.archiveRefusal,
          { key: "zipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
     assert.deepEqual(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
+    assert.equal(movie.source.kind, undefined);
+    assert.deepEqual([photo.source.kind, photo.result], ["kindPng", { error: "Kind(InvalidData)", romSize: 5000 }]);
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
@@ -230,7 +236,7 @@ describe("warnings", () => {
     ["photo.jpg", "photo", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), [notRom("kindJpeg")]],
     ["anim.ch8", null, text("GIF89a...."), [notRom("kindGif")]],
     ["manual.ch8", null, text("%PDF-1.4\n"), [notRom("kindPdf")]],
-    ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [notRom("kindGzip")]],
+    ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [["warnGzip"]]],
     [".ch8", null, rom, [["warnUntitled", { name: ".89y", file: "untitled.89y" }], ["warnNameEmpty"]]],
   ];
   for (const [fileName, varName, bytes, expected] of cases) {

@@ -1,9 +1,10 @@
 // A batch of files that brings out every kind of row the page shows: plain
 // conversions, one of each warning (a name that begins with a digit, one
-// with characters the calculator cannot type, two ROMs under one name, an
-// empty ROM, a picture, a name that browsers would save without its dot),
-// ROMs from a ZIP pack, an archive inside it, and the refusals (a ROM too
-// long, an archive with too many entries, a damaged one).
+// with characters the calculator cannot type, one with a space, two ROMs
+// under one name, an empty ROM, a picture, a name that browsers would save
+// without its dot), ROMs from a ZIP archive, an archive inside it, and the
+// refusals (a ROM too long, a picture too long for a ROM, an archive with too
+// many entries, a damaged one).
 import fs from "node:fs";
 import path from "node:path";
 
@@ -13,6 +14,9 @@ import { MAX_ROM_SIZE } from "./support.mjs";
 
 const rom = (...bytes) => Buffer.from(bytes);
 
+// The first bytes of a PNG picture.
+const pngStart = rom(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00);
+
 export const EVERY_ROW_FILES = [
   ["spaceinvaders.ch8", rom(0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff)],
   ["15puzzle.ch8", rom(0x00, 0xe0, 0x6c, 0x00, 0x12, 0x02)],
@@ -20,8 +24,9 @@ export const EVERY_ROW_FILES = [
   ["pong.ch8", rom(0x6a, 0x02, 0x6b, 0x0c, 0x12, 0x00)],
   ["pong.rom", rom(0x6a, 0x03, 0x6b, 0x0c, 0x12, 0x00)],
   ["empty.ch8", rom()],
-  ["picture.ch8", rom(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00)],
+  ["picture.ch8", pngStart],
   [".ch8", rom(0x12, 0x00)],
+  ["my game.ch8", rom(0x12, 0x00)],
   ["pack.zip", Buffer.from(zipSync({
     "games/tetris.ch8": new Uint8Array([0xa2, 0xb4, 0x23, 0xe6, 0x12, 0x00]),
     "blitz.ch8": new Uint8Array([0x12, 0x17, 0x42, 0x4c]),
@@ -34,13 +39,15 @@ export const EVERY_ROW_FILES = [
       { level: 0 }))],
   ["broken.zip", Buffer.from("PK\u0003\u0004 not a ZIP after all")],
   ["much-too-big.ch8", Buffer.alloc(MAX_ROM_SIZE * 3 + 57, 0x12)],
+  // A 5 KB picture: called a picture, not only too long.
+  ["photo.png", Buffer.concat([pngStart, Buffer.alloc(5000 - pngStart.length)])],
 ];
 
-// The rows the page makes of EVERY_ROW_FILES: 8 files, the pack's 3 entries
-// and 3 refused files; 10 converted, 8 warnings (the untitled ROM's name is
+// The rows the page makes of EVERY_ROW_FILES: 9 files, the pack's 3 entries
+// and 4 refused files; 11 converted, 9 warnings (the untitled ROM's name is
 // empty too).
-export const EVERY_ROW_COUNT = 8 + 3 + 3;
-export const EVERY_ROW_SUMMARY = { converted: 10, refused: 4, warnings: 8 };
+export const EVERY_ROW_COUNT = 9 + 3 + 4;
+export const EVERY_ROW_SUMMARY = { converted: 11, refused: 5, warnings: 9 };
 
 // Writes the files into `dir`: [{ name, path, bytes }].
 export function writeEveryRow(dir) {

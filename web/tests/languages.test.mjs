@@ -205,6 +205,22 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
       const shown = await shownTexts(page);
       assertInLanguage(shown, code, everyRow.length);
+      // A space in a name is named, and a 5 KB picture is called a picture.
+      const t = language.translator(code);
+      const spaced = shown.rows.find((row) => row.name === "my game");
+      assert.deepEqual(spaced?.warnings, [t.text("warnNameCharacters", {
+        name: "my game", characters: t.text("characterSpace"),
+      })]);
+      const bytes = (count) => t.text("byteCount", { count });
+      assert.ok(shown.rows.some((row) => row.text === t.text("refused", {
+        rom: "photo.png",
+        reason: t.text("reasonNotRom", { kind: t.text("kindPng"), size: bytes(5000), max: bytes(MAX_ROM_SIZE) }),
+      })), `photo.png in ${code}`);
+      // No number is split from its unit, nor a count from what it counts,
+      // at a space where the line could break.
+      for (const { text, name } of shown.nodes) {
+        if (!name) assert.doesNotMatch(text, /(?<![-\w\u00a0\u202f])\d+[ \t\n](?=\p{L})/u, text);
+      }
       layoutByLanguage.set(code, layout(shown));
       await page.screenshot({ path: path.join(screenshotDir, `velmora-page-${code}.png`), fullPage: true });
       await page.close();

@@ -82,6 +82,22 @@ describe("every text typed as the language writes", () => {
   }
 });
 
+// A number and the unit or the noun it counts stay on one line: between a
+// number typed in a text, or {count} or {max}, which the page fills with
+// numbers, and the word after it, only a no-break space. A model's number
+// ("TI-92 Plus", "CHIP-8 ROM", "Voyage\u00a0200") is no count.
+describe("no number split from its unit where a line can break", () => {
+  const split = /(?:(?<![-\w\u00a0\u202f])\d+|\{(?:count|max)\})[ \t\n](?=\p{L})/u;
+  for (const { code } of LANGUAGES) {
+    test(code, () => {
+      for (const [key, text] of Object.entries(languages[code].messages)) {
+        for (const [form, template] of Object.entries(forms(text)))
+          assert.doesNotMatch(template, split, `${code} ${key} ${form}`);
+      }
+    });
+  }
+});
+
 describe("texts with their plurals and numbers", () => {
   for (const { code, samples } of LANGUAGES) {
     test(code, () => {

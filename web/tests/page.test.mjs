@@ -128,8 +128,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
         const item = items[i];
         if (rom.bytes.length > MAX_ROM_SIZE) {
           assert.ok(item.refused, rom.name);
-          assert.match(item.text, new RegExp(`^${rom.name} was not converted: it is 4097 bytes long`));
-          assert.match(item.text, /at most 4096 bytes/);
+          assert.match(item.text, new RegExp(`^${rom.name} was not converted: it is 4097\u00a0bytes long`));
+          assert.match(item.text, /at most 4096\u00a0bytes/);
           continue;
         }
         const { name, file } = await expectNativeDownload(page, item, rom, calc);
@@ -193,7 +193,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.keyboard.type(" 2");
     await page.waitForFunction(() => !document.getElementById("folder-warnings").hidden);
     assert.equal(await page.$eval("#folder-warnings", (p) => p.textContent),
-                 "\u201cgames 2\u201d holds \u201c \u201d, which the calculator cannot type in a name: " +
+                 "\u201cgames 2\u201d holds a space, which cannot be typed in a name on the calculator: " +
                  "use only letters, digits and _.");
     await expectNativeDownload(page, (await resultItems(page))[1], other, "v200", ["-f", "games 2"]);
     await page.close();
@@ -232,7 +232,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const [item] = await resultItems(page);
     await expectNativeDownload(page, item, rom, "ti89");
     // The chooser, which names no file, says what was dropped instead.
-    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1\u00a0file dropped");
     await page.evaluate((bytes) => {
       const transfer = new DataTransfer();
       for (const name of ["a.ch8", "b.ch8", "c.ch8"])
@@ -240,7 +240,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     }, [...rom.bytes]);
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
-    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "3 files dropped");
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "3\u00a0files dropped");
     await page.close();
   });
 
@@ -249,9 +249,10 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await dropUnreadable(page, roms.find((r) => r.name === "spaceinvaders.ch8"));
     const [gone, here] = await resultItems(page);
     assert.ok(gone.refused);
-    assert.equal(gone.text, "gone.ch8 was not converted: it could not be read (It is gone.).");
+    assert.equal(gone.text,
+                 "gone.ch8 was not converted: it could not be read (the browser says: It is gone.).");
     assert.equal(here.download, "here.89y");
-    assert.equal(await page.$eval("#status", (p) => p.textContent), "1 file converted, 1 not converted.");
+    assert.equal(await page.$eval("#status", (p) => p.textContent), "1\u00a0file converted, 1\u00a0not converted.");
     await page.close();
   });
 
@@ -273,15 +274,15 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       const others = names.slice(0, 3).filter((_, j) => j !== i);
       assert.match(item.warnings[0], new RegExp(
           `^On the calculator this is main\\\\8ceattou, as are ${others[0]} and ${others[1]}: ` +
-          "the one sent last replaces the others"));
+          "the one sent last overwrites the others"));
       assert.match(item.warnings[1], /begins with a digit/);
     }
     assert.deepEqual(items[3].warnings, []);
     assert.deepEqual(items[4].warnings, [
-      "\u201cmini-lig\u201d holds \u201c-\u201d, which the calculator cannot type in a name: " +
+      "\u201cmini-lig\u201d holds \u201c-\u201d, which cannot be typed in a name on the calculator: " +
       "use only letters, digits and _."]);
     const status = () => page.$eval("#status", (p) => p.textContent);
-    assert.equal(await status(), "5 files converted. 7 warnings, shown on their rows.");
+    assert.equal(await status(), "5\u00a0files converted. 7\u00a0warnings, shown on their rows.");
     const group = () => page.$eval("#save-group", (a) => {
       const why = document.getElementById("group-blocked");
       return {
@@ -308,7 +309,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await rename(1, "attny2");
     items = await resultItems(page);
     await expectNativeDownload(page, items[1], picked[1], "ti89", ["-v", "attny2"]);
-    assert.match(items[0].warnings[0], /as is 8ceattourny_d3\.ch8: the one sent last replaces the other\./);
+    assert.match(items[0].warnings[0], /as is 8ceattourny_d3\.ch8: the one sent last overwrites the other\./);
     assert.equal((await group()).href, null, "two rows still clash");
     await rename(2, "attny3");
     await rename(0, "attny1");
@@ -316,7 +317,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(state.disabled, null);
     assert.equal(state.why, null);
     assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
-    assert.equal(await status(), "5 files converted. 1 warning, shown on its row.");
+    assert.equal(await status(), "5\u00a0files converted. 1\u00a0warning, shown on its row.");
     // For every model, libtifiles reads the group back entry for entry and
     // makes the same bytes of the command line's files.
     for (const { calc, extension } of tifilesTools() ? CALCS : []) {
@@ -362,14 +363,14 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await dropFiles(page, [{ name: "pack.zip", bytes: archive }]);
     await page.waitForFunction(
         (count) => document.querySelectorAll("#results > li").length === count, {}, real.length);
-    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1 file dropped");
+    assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1\u00a0file dropped");
     const items = await resultItems(page);
     const count = new Intl.NumberFormat("en", { useGrouping: "min2" });
     for (const [i, rom] of real.entries()) {
       if (rom.bytes.length > MAX_ROM_SIZE) {
         assert.equal(items[i].text, `CHIP-8 pack/${rom.name} in pack.zip was not converted: it is ` +
-                                    `${count.format(rom.bytes.length)} bytes long, and a CHIP-8 ROM ` +
-                                    "holds at most 4096 bytes.");
+                                    `${count.format(rom.bytes.length)}\u00a0bytes long, and a CHIP-8 ROM ` +
+                                    "holds at most 4096\u00a0bytes.");
         continue;
       }
       assert.ok(items[i].line.includes(`from CHIP-8 pack/${rom.name} in pack.zip:`), items[i].line);
@@ -403,31 +404,37 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
                                { timeout: 20_000 });
     const items = await resultItems(page);
     assert.deepEqual(items.map((item) => item.refused), [true, true, true, false]);
-    assert.equal(items[0].text, "huge.zip was not opened: its files would take 1024 MiB once unpacked, " +
-                                "and the page unpacks at most 64 MiB.");
-    assert.equal(items[1].text, "many.zip was not opened: it holds 20,000 entries, and the page opens " +
-                                "archives of at most 10,000 entries.");
-    assert.equal(items[2].text, "bomb.zip was not opened: bomb.ch8 unpacks to more than the 4096 bytes it " +
-                                "declares, so the archive is damaged or was made to do harm.");
+    assert.equal(items[0].text, "huge.zip was not opened: its files would take 1024\u00a0MiB once " +
+                                "unpacked, and the page unpacks at most 64\u00a0MiB.");
+    assert.equal(items[1].text, "many.zip was not opened: it holds 20,000\u00a0entries, and the page " +
+                                "opens ZIP archives of at most 10,000\u00a0entries.");
+    assert.equal(items[2].text, "bomb.zip was not opened: bomb.ch8 unpacks to more than the " +
+                                "4096\u00a0bytes it declares, so the ZIP archive is damaged or was made " +
+                                "to do harm.");
     await expectNativeDownload(page, items[3], rom, "ti89");
     await page.close();
   });
 
   test("of a file larger than any ROM or archive only its start is read", async () => {
     const page = await openPage();
-    const huge = [["huge.zip", 100 * 2 ** 20], ["movie.ch8", 3 * 2 ** 30]].map(([name, size]) => {
-      const file = path.join(romDir, name);
-      fs.writeFileSync(file, "");
-      fs.truncateSync(file, size);  // sparse: nothing is written
-      return { name, path: file };
-    });
+    const huge = [["huge.zip", 100 * 2 ** 20], ["movie.ch8", 3 * 2 ** 30], ["photo.png", 5000]]
+        .map(([name, size]) => {
+          const file = path.join(romDir, name);
+          // A picture's signature; the rest sparse: nothing is written.
+          fs.writeFileSync(file, name.endsWith(".png") ? Buffer.from("\x89PNG\r\n\x1a\n", "latin1") : "");
+          fs.truncateSync(file, size);
+          return { name, path: file };
+        });
     await chooseFiles(page, huge);
     const items = await resultItems(page);
     assert.deepEqual(items.map((item) => item.text), [
-      "huge.zip was not opened: the file itself is 100 MiB, more than any archive the page opens " +
-      "(80 MiB).",
-      "movie.ch8 was not converted: it is 3,221,225,472 bytes long, and a CHIP-8 ROM holds at most " +
-      "4096 bytes.",
+      "huge.zip was not opened: the file itself is 100\u00a0MiB, and the page opens ZIP archives of " +
+      "at most 80\u00a0MiB.",
+      "movie.ch8 was not converted: it is 3,221,225,472\u00a0bytes long, and a CHIP-8 ROM holds at " +
+      "most 4096\u00a0bytes.",
+      // What it is comes before how long it is.
+      "photo.png was not converted: it looks like a PNG picture, not a CHIP-8 program, and at " +
+      "5000\u00a0bytes it is longer than a CHIP-8 ROM can be (4096\u00a0bytes).",
     ]);
     for (const { path: file } of huge) fs.rmSync(file);
     await page.close();

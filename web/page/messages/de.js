@@ -5,92 +5,98 @@ export default {
   messages: {
     documentTitle: "velmora: CHIP-8-Spiele für TI-89, TI-92 Plus und Voyage 200",
     languageLabel: "Sprache",
-    intro: "Wandelt CHIP-8-Spiele (ROMs mit höchstens 4096 Byte) in Dateien um, die ein " +
-        "Übertragungsprogramm an einen TI-89, TI-92 Plus oder Voyage\u00a0200 sendet. Die " +
-        "Umwandlung geschieht auf dieser Seite; keine Datei verlässt Ihren Computer.",
+    intro: "Diese Seite wandelt CHIP-8-Spiele (ROMs mit höchstens 4096\u00a0Byte) in Dateien " +
+        "um, die Sie an einen TI-89, TI-92 Plus oder Voyage\u00a0200 senden können. Die " +
+        "Umwandlung geschieht in Ihrem Browser; keine Datei verlässt Ihren Computer.",
     romsLabel: "CHIP-8-ROMs",
     romsHint: "Wählen Sie ein oder mehrere ROMs oder ZIP-Archive mit ROMs aus, oder ziehen " +
         "Sie sie auf diese Seite.",
     calcLabel: "Taschenrechner",
     folderLabel: "Ordner auf dem Taschenrechner",
-    folderHint: "Höchstens 8 Byte werden übernommen.",
+    folderHint: "Höchstens 8\u00a0Byte werden übernommen.",
     varNameLabel: "Variablenname",
     resultsTitle: "Ergebnisse",
-    saveAll: "Alle als ZIP speichern",
-    footer: "velmora {version}. Zum Übertragen einer Datei dienen TiLP oder TI Connect; " +
-        "gestartet wird das Spiel mit einem CHIP-8-Interpreter auf dem Taschenrechner.",
+    saveAll: "Alle in einem ZIP-Archiv speichern",
+    footer: "velmora {version}. Senden Sie eine Datei mit TiLP oder TI Connect an den " +
+        "Taschenrechner, und starten Sie das Spiel dort mit einem CHIP-8-Interpreter.",
 
     statusLoading: "Der Konverter wird geladen\u00a0…",
-    statusStartFailed: "Der Konverter konnte nicht starten: {error}",
+    statusStartFailed: "Der Konverter konnte nicht starten (Meldung des Browsers: {error}).",
     statusNoRom: "Noch kein ROM ausgewählt.",
     statusReading: {
-      one: "{count} Datei wird gelesen\u00a0…",
-      other: "{count} Dateien werden gelesen\u00a0…",
+      one: "{count}\u00a0Datei wird gelesen\u00a0…",
+      other: "{count}\u00a0Dateien werden gelesen\u00a0…",
     },
     summary: "{converted}.",
     summaryWithRefused: "{converted}, {refused}.",
-    summaryConverted: { one: "{count} Datei umgewandelt", other: "{count} Dateien umgewandelt" },
-    summaryRefused: { one: "{count} nicht umgewandelt", other: "{count} nicht umgewandelt" },
+    summaryConverted: { one: "{count}\u00a0Datei umgewandelt", other: "{count}\u00a0Dateien umgewandelt" },
+    summaryRefused: { one: "{count}\u00a0nicht umgewandelt", other: "{count}\u00a0nicht umgewandelt" },
 
     converted: "{file} – Variable {variable}, aus {rom}: {romSize}, komprimiert " +
         "{compressedSize}.",
-    byteCount: { one: "{count} Byte", other: "{count} Byte" },
+    byteCount: { one: "{count}\u00a0Byte", other: "{count}\u00a0Byte" },
     refused: "{rom} wurde nicht umgewandelt: {reason}",
-    reasonUnreadable: "Die Datei konnte nicht gelesen werden ({error}).",
+    reasonUnreadable: "Die Datei konnte nicht gelesen werden (Meldung des Browsers: {error}).",
     reasonTooLong: "Die Datei ist {size} groß, ein CHIP-8-ROM fasst aber höchstens {max}.",
+    reasonNotRom: "Die Datei sieht aus wie {kind}, nicht wie ein CHIP-8-Programm, und ist " +
+        "{size} groß, ein CHIP-8-ROM fasst aber höchstens {max}.",
 
     romsNoneChosen: "Keine Datei ausgewählt",
-    romsChosen: { one: "{count} Datei ausgewählt", other: "{count} Dateien ausgewählt" },
-    romsDropped: { one: "{count} Datei abgelegt", other: "{count} Dateien abgelegt" },
+    romsChosen: { one: "{count}\u00a0Datei ausgewählt", other: "{count}\u00a0Dateien ausgewählt" },
+    romsDropped: { one: "{count}\u00a0Datei abgelegt", other: "{count}\u00a0Dateien abgelegt" },
     saveGroup: "Alle als eine Gruppendatei speichern",
     groupBlocked: "Mehrere ROMs hätten auf dem Taschenrechner denselben Namen (siehe ihre " +
         "Warnungen): Geben Sie jedem einen eigenen Namen, um eine Gruppendatei zu speichern.",
     summaryWarnings: {
-      one: "{count} Warnung, in ihrer Zeile angezeigt.",
-      other: "{count} Warnungen, in ihren Zeilen angezeigt.",
+      one: "{count}\u00a0Warnung, in ihrer Zeile angezeigt.",
+      other: "{count}\u00a0Warnungen, in ihren Zeilen angezeigt.",
     },
     fromArchive: "{path} in {archive}",
     archiveRefused: "{archive} wurde nicht geöffnet: {reason}",
     reasonZipDamaged: "Es ist kein ZIP-Archiv, oder es ist beschädigt.",
-    reasonZipTooManyEntries: "Es enthält {count} Einträge, die Seite öffnet aber nur Archive " +
-        "mit höchstens {max} Einträgen.",
+    reasonZipTooManyEntries: "Es enthält {count}\u00a0Einträge, die Seite öffnet aber nur " +
+        "ZIP-Archive mit höchstens {max}\u00a0Einträgen.",
     reasonZipTooLarge: "Entpackt wären seine Dateien zusammen {size} groß, die Seite " +
         "entpackt aber höchstens {max}.",
-    reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, größer als jedes Archiv, das " +
-        "die Seite öffnet ({max}).",
-    mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
+    reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, die Seite öffnet aber nur " +
+        "ZIP-Archive bis {max}.",
+    mebibyteCount: { one: "{count}\u00a0MiB", other: "{count}\u00a0MiB" },
     reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
-        "Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
-    reasonNestedArchive: "Es ist ein Archiv in einem Archiv, und solche öffnet die Seite " +
-        "nicht. Entpacken Sie es und wählen Sie es dann aus.",
+        "ZIP-Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
+    reasonNestedArchive: "Es ist ein ZIP-Archiv in einem anderen, und solche öffnet die Seite " +
+        "nicht. Entpacken Sie es zuerst aus dem äußeren ZIP-Archiv, und wählen Sie es dann aus.",
     reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",
-    reasonDamagedEntry: "Die Datei ist im Archiv beschädigt.",
+    reasonDamagedEntry: "Die Datei ist im ZIP-Archiv beschädigt.",
 
     warnClash: {
-      one: "Auf dem Taschenrechner ist das {variable}, genau wie {others}: Die zuletzt " +
-          "gesendete Datei ersetzt die andere. Geben Sie jeder einen eigenen Namen.",
-      other: "Auf dem Taschenrechner ist das {variable}, genau wie {others}: Die zuletzt " +
-          "gesendete Datei ersetzt die anderen. Geben Sie jeder einen eigenen Namen.",
+      one: "Auf dem Taschenrechner wird daraus {variable}, ebenso wie aus {others}: Die " +
+          "zuletzt gesendete Datei überschreibt die andere. Geben Sie jeder einen eigenen Namen.",
+      other: "Auf dem Taschenrechner wird daraus {variable}, ebenso wie aus {others}: Die " +
+          "zuletzt gesendete Datei überschreibt die anderen. Geben Sie jeder einen eigenen Namen.",
     },
     warnNameEmpty: "Der Variablenname ist leer, und der Taschenrechner kann ihn so nicht " +
-        "verwenden: Geben Sie einen Namen aus 1 bis 8 Buchstaben, Ziffern oder _ ein.",
+        "verwenden: Geben Sie einen Namen aus höchstens 8\u00a0Buchstaben, Ziffern oder _ ein.",
     warnFolderEmpty: "Der Ordnername ist leer, und der Taschenrechner kann ihn so nicht " +
-        "verwenden: Geben Sie einen Namen aus 1 bis 8 Buchstaben, Ziffern oder _ ein.",
-    warnNameDigitFirst: "„{name}“ beginnt mit einer Ziffer, daher kann der Taschenrechner ihn " +
-        "nicht eingeben: Beginnen Sie ihn mit einem Buchstaben.",
-    warnNameCharacters: "„{name}“ enthält {characters}; solche Zeichen kann der Taschenrechner " +
-        "in einem Namen nicht eingeben. Verwenden Sie nur Buchstaben, Ziffern und _.",
+        "verwenden: Geben Sie einen Namen aus höchstens 8\u00a0Buchstaben, Ziffern oder _ ein.",
+    warnNameDigitFirst: "„{name}“ beginnt mit einer Ziffer und lässt sich daher auf dem " +
+        "Taschenrechner nicht als Name eingeben: Beginnen Sie ihn mit einem Buchstaben.",
+    warnNameCharacters: "„{name}“ enthält {characters}; solche Zeichen lassen sich auf dem " +
+        "Taschenrechner nicht in einen Namen eingeben. Verwenden Sie nur Buchstaben, Ziffern und _.",
     quoted: "„{text}“",
-    warnEmptyRom: "Die Datei ist leer: Sie ergibt eine Variable, die nichts enthält.",
+    characterSpace: "ein Leerzeichen",
+    warnEmptyRom: "Die Datei ist leer: Daraus wird eine Variable, die nichts enthält.",
     warnNotRom: "Die Datei sieht aus wie {kind}, nicht wie ein CHIP-8-Programm.",
     kindPng: "ein PNG-Bild",
     kindJpeg: "ein JPEG-Bild",
     kindGif: "ein GIF-Bild",
     kindPdf: "ein PDF-Dokument",
-    kindGzip: "ein gzip-Archiv, das die Seite nicht öffnet",
-    warnUntitled: "Ihr Dateiname wäre nur „{name}“, und Browser speichern ihn ohne den " +
+    kindGzip: "ein gzip-Archiv",
+    warnGzip: "Die Datei sieht aus wie ein gzip-Archiv, nicht wie ein CHIP-8-Programm. Die " +
+        "Seite entpackt kein gzip: Entpacken Sie die Datei zuerst, und wählen Sie dann das ROM " +
+        "darin aus.",
+    warnUntitled: "Der Dateiname wäre nur „{name}“, und Browser speichern ihn ohne den " +
         "Punkt; daher wird die Datei als {file} angeboten.",
   },
 };
