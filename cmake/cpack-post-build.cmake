@@ -1,12 +1,12 @@
 # Run by cpack once a generator has written its packages
-# (CPACK_POST_BUILD_SCRIPTS): puts the tarball and the ZIP into a fixed form
-# (packaging/normalize-archive.py) and writes SHA256SUMS beside the packages,
-# in the format of `sha256sum -c`. The .deb needs nothing more: CPack's DEB
-# generator already sorts its members, owns them by root and dates them
-# SOURCE_DATE_EPOCH (cmake/cpack-options.cmake sets it).
+# (CPACK_POST_BUILD_SCRIPTS): puts each package into a fixed form
+# (packaging/normalize-archive.py: the order of the members, their owners,
+# modes and times) and writes SHA256SUMS beside the packages, in the format
+# of `sha256sum -c`. The times are SOURCE_DATE_EPOCH, which
+# cmake/cpack-options.cmake has set.
 find_program(VELMORA_PYTHON NAMES python3 python REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(package MATCHES "\\.(tar\\.gz|zip)$")
+  if(package MATCHES "\\.(tar\\.gz|zip|deb)$")
     execute_process(COMMAND "${VELMORA_PYTHON}" "${CPACK_VELMORA_NORMALIZE_ARCHIVE}" "${package}"
                             "$ENV{SOURCE_DATE_EPOCH}"
                     COMMAND_ERROR_IS_FATAL ANY)

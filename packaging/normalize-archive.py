@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Rewrites a package archive (.tar.gz or .zip) so that it depends on nothing
+"""Rewrites a package (.tar.gz, .zip or .deb) so that it depends on nothing
 but the files in it and the release date: its members in the order of their
 names, each owned by root:root (0:0), no time newer than the release date,
 and, for the tarball, a gzip header with neither a file name nor a time.
 Any two builds of the same source then give the same bytes, wherever and
 whenever they run.
 
-    normalize-archive.py ARCHIVE EPOCH
+    normalize-archive.py PACKAGE EPOCH
 
 EPOCH is the release date in seconds since 1970 (SOURCE_DATE_EPOCH). CPack
-calls this after it writes the tarball or the ZIP (cmake/cpack-post-build.cmake);
-its own archives keep the order in which the file system lists the staged
-files and the builder's user and group.
+calls this after it writes a package (cmake/cpack-post-build.cmake). Its
+tarball and ZIP keep the order in which the file system lists the staged
+files and the builder's user and group; its .deb is in order and owned by
+root, but the modes of its ar members follow the builder's umask.
 """
 
 import gzip
@@ -67,16 +68,40 @@ def normalize_zip(path, epoch):
         f.write(out.getvalue())
 
 
+def normalize_deb(path, epoch):
+    # An ar archive: a signature, then per member a 60-byte header (name 16,
+    # time 12, uid 6, gid 6, mode 8, size 10, then a backquote and a newline)
+    # and the data, padded to an even length. The members keep their order,
+    # which dpkg prescribes; each header gets the fields dpkg-deb writes.
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    if not data.startswith(b"!<arch>\n"):
+        sys.exit(f"normalize-archive.py: {path} is not an ar archive")
+    pos = 8
+    while pos < len(data):
+        header = data[pos:pos + 60]
+        if len(header) != 60 or header[58:60] != b"`\n":
+            sys.exit(f"normalize-archive.py: {path}: a broken ar header at byte {pos}")
+        mtime = min(int(header[16:28]), epoch)
+        size = int(header[48:58])
+        data[pos + 16:pos + 48] = b"%-12d%-6d%-6d%-8s" % (mtime, 0, 0, b"100644")
+        pos += 60 + size + size % 2
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     if len(sys.argv) != 3 or not sys.argv[2].isdigit():
-        sys.exit("usage: normalize-archive.py ARCHIVE.tar.gz|ARCHIVE.zip EPOCH")
+        sys.exit("usage: normalize-archive.py PACKAGE.tar.gz|PACKAGE.zip|PACKAGE.deb EPOCH")
     path, epoch = sys.argv[1], int(sys.argv[2])
     if path.endswith(".tar.gz"):
         normalize_tarball(path, epoch)
     elif path.endswith(".zip"):
         normalize_zip(path, epoch)
+    elif path.endswith(".deb"):
+        normalize_deb(path, epoch)
     else:
-        sys.exit(f"normalize-archive.py: {path} is neither a .tar.gz nor a .zip")
+        sys.exit(f"normalize-archive.py: {path} is no .tar.gz, .zip or .deb")
 
 
 if __name__ == "__main__":

@@ -118,11 +118,16 @@ is_stripped() { ! readelf -SW "$1" | grep -E ' \.(symtab|debug_info) ' >/dev/nul
 
 # copy_source DEST: the source tree as git sees it (committed, changed and new
 # files, not the ignored ones such as build folders), copied into DEST, for a
-# second build in another place.
+# second build in another place; outside a git checkout, every file but the
+# build folders and the web page's npm packages.
 copy_source() {
-  mkdir -p "$1" &&
+  mkdir -p "$1" || return 1
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git -C "$root" ls-files -z --cached --others --exclude-standard |
-    (cd "$root" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
+      (cd "$root" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
+  else
+    tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./web/node_modules -cf - . | tar -xf - -C "$1"
+  fi
 }
 
 # archive_listing FILE / archive_extract FILE DIR: the members of a .deb,
