@@ -106,7 +106,8 @@ if grep -q "CPACK_GENERATOR ZIP" cmake/install.cmake 2>/dev/null; then
   [ "$differs" = 0 ] || { echo "error: the second build's ZIP differs" >&2; exit 1; }
   for file in "$unpacked"/*; do
     for path in "$source_dir" "$second" "$(realpath "$build")"; do
-      if strings -a "$file" | grep -qF "$path"; then
+      # grep reads all of it, so that strings never dies of a closed pipe.
+      if strings -a "$file" | grep -F "$path" >/dev/null; then
         echo "error: ${file##*/} in the ZIP holds the path $path" >&2
         exit 1
       fi
