@@ -17,6 +17,35 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_STRIP_FILES ON)
 
+# Reproducible packages: the same source gives the same bytes in any folder,
+# at any time. Every time stamp is SOURCE_DATE_EPOCH when it is set when
+# cpack runs, and otherwise the date of the release, that of the newest
+# entry ("## VERSION - YYYY-MM-DD") of CHANGELOG.md, at midnight UTC.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md)
+file(STRINGS CHANGELOG.md _velmora_release REGEX "^## [^ ]+ - [0-9]+-[0-9]+-[0-9]+$" LIMIT_COUNT 1)
+if(NOT _velmora_release MATCHES "([0-9]+)-0*([0-9]+)-0*([0-9]+)$")
+  message(FATAL_ERROR "CHANGELOG.md has no heading \"## VERSION - YYYY-MM-DD\"")
+endif()
+# Days since 1970-01-01 of a date in the proleptic Gregorian calendar, with
+# the year counted from March so that the leap day comes last.
+set(_y ${CMAKE_MATCH_1})
+set(_m ${CMAKE_MATCH_2})
+set(_d ${CMAKE_MATCH_3})
+if(_m LESS_EQUAL 2)
+  math(EXPR _y "${_y} - 1")
+  math(EXPR _m "${_m} + 9")
+else()
+  math(EXPR _m "${_m} - 3")
+endif()
+math(EXPR _days "${_y} * 365 + ${_y} / 4 - ${_y} / 100 + ${_y} / 400 + (153 * ${_m} + 2) / 5 + ${_d} - 1 - 719468")
+math(EXPR CPACK_VELMORA_RELEASE_EPOCH "${_days} * 86400")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake")
+set(CPACK_VELMORA_NORMALIZE_ARCHIVE "${PROJECT_SOURCE_DIR}/packaging/normalize-archive.py")
+# Folders the install makes are rwxr-xr-x whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
   # The ZIP holds its files side by side; there is no bin/ or share/ on
   # Windows for them to go to. A file for the ZIP is one more install() here.

@@ -115,3 +115,70 @@ needs_libraries() { readelf -dW "$1" | grep NEEDED >/dev/null; }
 is_static() { ! has_interpreter "$1" && ! needs_libraries "$1"; }
 is_dynamic() { has_interpreter "$1" && needs_libraries "$1"; }
 is_stripped() { ! readelf -SW "$1" | grep -E ' \.(symtab|debug_info) ' >/dev/null; }
+
+# copy_source DEST: the source tree as git sees it (committed, changed and new
+# files, not the ignored ones such as build folders), copied into DEST, for a
+# second build in another place; outside a git checkout, every file but the
+# build folders and the web page's npm packages.
+copy_source() {
+  mkdir -p "$1" || return 1
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z --cached --others --exclude-standard |
+      (cd "$root" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
+  else
+    tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./web/node_modules -cf - . | tar -xf - -C "$1"
+  fi
+}
+
+# archive_listing FILE / archive_extract FILE DIR: the members of a .deb,
+# .tar.gz or .zip with their modes, owners, sizes and times, and the members
+# unpacked (a .deb's control files under DEBIAN/).
+archive_listing() {
+  case "$1" in
+    *.deb)
+      echo "ar members:" && ar tv "$1" &&
+        echo "control:" && dpkg-deb --ctrl-tarfile "$1" | tar -tvf - &&
+        echo "data:" && dpkg-deb -c "$1" ;;
+    *.tar.gz) tar -tzvf "$1" ;;
+    *.zip) unzip -Z -l "$1" ;;
+  esac
+}
+archive_extract() {
+  mkdir -p "$2" &&
+    case "$1" in
+      *.deb) dpkg-deb -R "$1" "$2" ;;
+      *.tar.gz) tar -xzf "$1" -C "$2" ;;
+      *.zip) python3 -m zipfile -e "$1" "$2" ;;
+    esac
+}
+
+# explain_difference FIRST SECOND: how two builds of a package differ: the
+# two listings side by side where they differ, then each member whose bytes
+# differ; and diffoscope's report when it is installed.
+explain_difference() {
+  local scratch
+  scratch="$(mktemp -d /tmp/velmora-difference.XXXXXX)"
+  echo "$1 and $2 differ"
+  echo "listings (- the first, + the second):"
+  diff -u --label first --label second <(archive_listing "$1" 2>&1) <(archive_listing "$2" 2>&1) |
+    sed '1,2d'
+  archive_extract "$1" "$scratch/first" && archive_extract "$2" "$scratch/second"
+  (cd "$scratch" && diff -rq first second) | sed -n \
+    -e 's|^Files first/\(.*\) and second/.* differ$|member differs: \1|p' \
+    -e 's|^Only in first\(/\(.*\)\)\?: \(.*\)$|only in the first: \2/\3|p' \
+    -e 's|^Only in second\(/\(.*\)\)\?: \(.*\)$|only in the second: \2/\3|p' | sed 's|: /|: |'
+  if diff -rq "$scratch/first" "$scratch/second" >/dev/null &&
+    [ "$(archive_listing "$1")" = "$(archive_listing "$2")" ]; then
+    echo "same members, same listing: the compression or the archive's own headers differ"
+  fi
+  if command -v diffoscope >/dev/null; then
+    diffoscope --text - "$1" "$2" | head -200
+  fi
+  rm -rf "$scratch"
+}
+
+# same_package FIRST SECOND: true when the two files are byte for byte the
+# same; otherwise says how they differ.
+same_package() {
+  cmp -s "$1" "$2" || { explain_difference "$1" "$2"; return 1; }
+}

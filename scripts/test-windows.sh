@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build (MinGW-w64 cross build) and its whole test suite under
 # Wine: unit tests, the Windows-only tests and the end-to-end suite against
-# velmora.exe; then the ZIP package, unpacked and run in a fresh Wine prefix.
+# velmora.exe; then the ZIP package, unpacked and run in a fresh Wine prefix,
+# and built a second time in another folder to the same bytes.
 set -euo pipefail
 trap 'echo "test-windows.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
@@ -20,6 +21,7 @@ cleanup() {
     rm -rf "$prefix"
   done
   [ -z "${unpacked:-}" ] || rm -rf "$unpacked"
+  [ -z "${second:-}" ] || rm -rf "$second"
 }
 trap cleanup EXIT
 
@@ -82,6 +84,36 @@ if grep -q "CPACK_GENERATOR ZIP" cmake/install.cmake 2>/dev/null; then
   (cd "$unpacked" && wine ./velmora.exe rom.ch8 -c v200)
   [ -s "$unpacked/rom.v2y" ] || { echo "error: no rom.v2y from the ZIP's velmora.exe" >&2; exit 1; }
   echo "ZIP package: $(basename "$zip_file") runs in a fresh Wine prefix"
+  (cd "$build" && sha256sum --strict -c SHA256SUMS)
+
+  # Reproducible: a second copy of the source, configured in another folder
+  # with a longer path, gives the same ZIP byte for byte; only velmora.exe is
+  # built there, the page is the same file. No file in the ZIP holds the path
+  # of either build.
+  root="$source_dir"
+  source scripts/test-package-lib.sh
+  second="$(mktemp -d /tmp/velmora-zip-second-build.XXXXXX)"
+  copy_source "$second/second-copy-of-the-source/velmora"
+  cmake --preset windows -S "$second/second-copy-of-the-source/velmora" -B "$second/out" \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF \
+    -DVELMORA_WEB_PAGE="$source_dir/build-web/velmora.html" >/dev/null
+  cmake --build "$second/out" -j"$(nproc)" --target velmora >/dev/null
+  (cd "$second/out" && cpack -G ZIP >/dev/null)
+  differs=0
+  for file in "$(basename "$zip_file")" SHA256SUMS; do
+    same_package "$build/$file" "$second/out/$file" || differs=1
+  done
+  [ "$differs" = 0 ] || { echo "error: the second build's ZIP differs" >&2; exit 1; }
+  for file in "$unpacked"/*; do
+    for path in "$source_dir" "$second" "$(realpath "$build")"; do
+      # grep reads all of it, so that strings never dies of a closed pipe.
+      if strings -a "$file" | grep -F "$path" >/dev/null; then
+        echo "error: ${file##*/} in the ZIP holds the path $path" >&2
+        exit 1
+      fi
+    done
+  done
+  echo "ZIP package: the same bytes from a second build in another folder, and no build path in it"
 else
   echo "note: no ZIP package configured in cmake/install.cmake; package check skipped"
 fi
