@@ -3,32 +3,21 @@
 // is the time per ROM.
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
 #include "chip8_picture.h"
-#include "fixtures.h"
+#include "real_roms.h"
 
 namespace {
 
 void first_screens_of_real_roms(benchmark::State& state) {
-  std::vector<velmora::testing_support::NamedRom> roms;
-  for (auto& rom : velmora::testing_support::shared_roms())
-    if (rom.name.ends_with(".ch8")) roms.push_back(std::move(rom));
-  if (roms.empty()) {
-    const std::string why =
-        "no real ROMs in " + velmora::testing_support::shared_roms_folder().string();
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  // All sizes: a ROM too large for memory gives a picture too.
+  const auto roms = velmora::bench::real_roms(state, SIZE_MAX);
+  if (roms.empty()) return;
   for (auto _ : state)
     for (const auto& rom : roms)
       benchmark::DoNotOptimize(velmora::preview::first_screen(rom.bytes));
-  state.counters["per_rom"] = benchmark::Counter(
-      static_cast<double>(roms.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["roms"] = static_cast<double>(roms.size());
+  velmora::bench::count_per_rom(state, roms.size());
 }
 BENCHMARK(first_screens_of_real_roms)->Name("preview/real_roms")->Unit(benchmark::kMillisecond);
 

@@ -61,27 +61,20 @@ std::string text(const FirstScreen& screen) {
 
 const Facts NONE;
 
-Facts super_chip() {
+// Facts with one of them true.
+Facts with(bool Facts::*fact) {
   Facts facts;
-  facts.super_chip = true;
+  facts.*fact = true;
   return facts;
 }
 
-Facts xo_chip() {
-  Facts facts;
-  facts.xo_chip = true;
-  return facts;
-}
+const Facts SUPER_CHIP = with(&Facts::super_chip);
+const Facts XO_CHIP = with(&Facts::xo_chip);
+const Facts OUTSIDE = with(&Facts::outside_memory);
 
 Facts unknown_at(std::uint16_t address) {
   Facts facts;
   facts.unknown_instruction_at = address;
-  return facts;
-}
-
-Facts outside() {
-  Facts facts;
-  facts.outside_memory = true;
   return facts;
 }
 
@@ -149,6 +142,18 @@ std::vector<Case> cases() {
 ..#.....#..#
 .###.####..#)",
        NONE, Stop::program_ended},
+      {"shifts read VY, and VF holds the bit shifted out or the borrow",
+       // 5 >> 1 into V1, its flag; 3 - 5, its flag; 0x80 << 1, its flag: the
+       // digits 2, 1, 0, 1.
+       rom({0x6107, 0x6205, 0x8126, 0x8AF0, 0x6303, 0x6405, 0x8345, 0x8BF0, 0x6580,
+            0x865E, 0x8CF0, 0x6D00, 0x6E00, 0xF129, 0xDDE5, 0x7D05, 0xFA29, 0xDDE5,
+            0x7D05, 0xFB29, 0xDDE5, 0x7D05, 0xFC29, 0xDDE5, 0x1230}),
+       64, 32, R"(####...#..####...#
+...#..##..#..#..##
+####...#..#..#...#
+#......#..#..#...#
+####..###.####..###)",
+       NONE, Stop::program_ended},
       {"a large digit in the high resolution",
        rom({0x00FF, 0x6002, 0xF030, 0x6500, 0xD55A, 0x120A}), 128, 64, R"(########
 ########
@@ -160,7 +165,7 @@ std::vector<Case> cases() {
 ##
 ########
 ########)",
-       super_chip(), Stop::program_ended},
+       SUPER_CHIP, Stop::program_ended},
       {"a digit scrolled right twice, left once and down three rows",
        rom({0x00FF, 0x6001, 0xF029, 0x6100, 0xD115, 0x00FB, 0x00FB, 0x00FC, 0x00C3, 0x1212}), 128,
        64, R"(
@@ -171,7 +176,7 @@ std::vector<Case> cases() {
 ......#
 ......#
 .....###)",
-       super_chip(), Stop::program_ended},
+       SUPER_CHIP, Stop::program_ended},
       {"a 16x16 sprite across the right edge of the high resolution",
        rom({0x00FF, 0x6078, 0x6100, 0xA20C, 0xD010, 0x120A, 0x8000, 0x4000,
             0x2000, 0x1000, 0x0800, 0x0400, 0x0200, 0x0100, 0x0080, 0x0040,
@@ -193,7 +198,7 @@ std::vector<Case> cases() {
 .....#
 ......#
 .......#)",
-       super_chip(), Stop::program_ended},
+       SUPER_CHIP, Stop::program_ended},
       {"waits for a key after drawing, then would draw another digit",
        rom({0x6001, 0xF029, 0x6100, 0xD115, 0xF00A, 0x00E0, 0x6002, 0xF029, 0xD115, 0x1212}), 64,
        32, ONE, NONE, Stop::waits_for_key},
@@ -223,17 +228,17 @@ std::vector<Case> cases() {
        unknown_at(0x200),
        Stop::unknown_instruction},
       {"a jump past the end of memory after drawing",
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0x60FF, 0xBFFF}), 64, 32, ONE, outside(),
+       rom({0x6001, 0xF029, 0x6100, 0xD115, 0x60FF, 0xBFFF}), 64, 32, ONE, OUTSIDE,
        Stop::outside_memory},
-      {"a return with nothing on the stack", rom({0x00EE}), 64, 32, "", outside(),
+      {"a return with nothing on the stack", rom({0x00EE}), 64, 32, "", OUTSIDE,
        Stop::outside_memory},
-      {"calls without end, beyond the 16 places of the stack", rom({0x2200}), 64, 32, "", outside(),
+      {"calls without end, beyond the 16 places of the stack", rom({0x2200}), 64, 32, "", OUTSIDE,
        Stop::outside_memory},
-      {"a sprite read past the end of memory", rom({0xAFFF, 0xD015}), 64, 32, "", outside(),
+      {"a sprite read past the end of memory", rom({0xAFFF, 0xD015}), 64, 32, "", OUTSIDE,
        Stop::outside_memory},
-      {"registers stored past the end of memory", rom({0xAFFE, 0xF255}), 64, 32, "", outside(),
+      {"registers stored past the end of memory", rom({0xAFFE, 0xF255}), 64, 32, "", OUTSIDE,
        Stop::outside_memory},
-      {"decimal digits stored past the end of memory", rom({0xAFFE, 0xF033}), 64, 32, "", outside(),
+      {"decimal digits stored past the end of memory", rom({0xAFFE, 0xF033}), 64, 32, "", OUTSIDE,
        Stop::outside_memory},
       {"a sprite found through XO-CHIP's long load of I",
        rom({0xF000, 0x020A, 0xD005, 0x1206, 0x0000, 0xF090, 0xF090, 0x9000}), 64, 32, R"(####
@@ -241,7 +246,7 @@ std::vector<Case> cases() {
 ####
 #..#
 #..#)",
-       xo_chip(), Stop::program_ended},
+       XO_CHIP, Stop::program_ended},
       {"a skip passes over all four bytes of XO-CHIP's long load",
        rom({0xA20C, 0x3000, 0xF000, 0x0000, 0xD001, 0x120A, 0xFF00}), 64, 32, "########", NONE,
        Stop::program_ended},
