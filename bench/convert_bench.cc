@@ -3,25 +3,14 @@
 // so that web/bench/convert_bench.mjs can set the two side by side.
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <vector>
-
 #include "conversion.h"
-#include "fixtures.h"
+#include "real_roms.h"
 
 namespace {
 
 void convert_real_roms(benchmark::State& state) {
-  std::vector<velmora::testing_support::NamedRom> roms;
-  for (auto& rom : velmora::testing_support::shared_roms())
-    if (rom.name.ends_with(".ch8") && rom.bytes.size() <= velmora::MAX_ROM_SIZE)
-      roms.push_back(std::move(rom));
-  if (roms.empty()) {
-    const std::string why =
-        "no real ROMs in " + velmora::testing_support::shared_roms_folder().string();
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  const auto roms = velmora::bench::real_roms(state, velmora::MAX_ROM_SIZE);
+  if (roms.empty()) return;
   velmora::Options options;
   options.calc = velmora::Calculator::Ti89;
   for (auto _ : state)
@@ -29,11 +18,7 @@ void convert_real_roms(benchmark::State& state) {
       options.file = rom.name;
       benchmark::DoNotOptimize(velmora::convert_rom(options, rom.bytes));
     }
-  // Seconds per ROM.
-  state.counters["per_rom"] = benchmark::Counter(
-      static_cast<double>(roms.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["roms"] = static_cast<double>(roms.size());
+  velmora::bench::count_per_rom(state, roms.size());
 }
 BENCHMARK(convert_real_roms)->Name("convert/real_roms")->Unit(benchmark::kMillisecond);
 

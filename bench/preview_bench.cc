@@ -1,0 +1,24 @@
+// Times the first screen of every real ROM (../shared/roms, all sizes), the
+// picture the web page draws beside each converted row; its counter per_rom
+// is the time per ROM.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "chip8_picture.h"
+#include "real_roms.h"
+
+namespace {
+
+void first_screens_of_real_roms(benchmark::State& state) {
+  // All sizes: a ROM too large for memory gives a picture too.
+  const auto roms = velmora::bench::real_roms(state, SIZE_MAX);
+  if (roms.empty()) return;
+  for (auto _ : state)
+    for (const auto& rom : roms)
+      benchmark::DoNotOptimize(velmora::preview::first_screen(rom.bytes));
+  velmora::bench::count_per_rom(state, roms.size());
+}
+BENCHMARK(first_screens_of_real_roms)->Name("preview/real_roms")->Unit(benchmark::kMillisecond);
+
+}  // namespace
