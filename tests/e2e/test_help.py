@@ -25,7 +25,7 @@ VERSION = b"velmora 1.0.0\n"
 # Standard output redirected by the shell (or left a pipe nobody reads), and the failure line
 # that writing the help or version text to it gives: the line of any other failed write.
 if WINDOWS:
-    # Wine's codes and texts; Windows itself gives 232 for the pipe.
+    # Wine's codes and texts; Windows' own texts are longer.
     WRITE_FAILURES = [(">/dev/full", harness.os_error_line(112, "StorageFull", "Disk full.")),
                       (">&-", harness.os_error_line(6, "Uncategorized", "Invalid handle.")),
                       ("", harness.os_error_line(233, "Uncategorized", "Pipe not connected."))]
