@@ -312,15 +312,15 @@ ParseOutcome parse_arguments(const std::vector<std::string>& arguments,
   return Walk(velmora_command(), program_name).run(arguments);
 }
 
-Options parse_options(const std::vector<std::string>& all, os::Terminal& terminal) {
+Result<Options> parse_options(const std::vector<std::string>& all, os::Terminal& terminal) {
   std::string program = program_name_from(all.empty() ? "" : all[0], velmora_command().name);
   std::vector<std::string> rest(all.empty() ? all.end() : all.begin() + 1, all.end());
   ParseOutcome outcome = parse_arguments(rest, program);
   if (auto* options = std::get_if<Options>(&outcome)) return std::move(*options);
   if (std::holds_alternative<HelpRequest>(outcome))
-    finish_with_output(format_help(velmora_command(), program), terminal);
+    return finish_with_output(format_help(velmora_command(), program), terminal);
   if (std::holds_alternative<VersionRequest>(outcome))
-    finish_with_output(format_version(velmora_command(), program), terminal);
+    return finish_with_output(format_version(velmora_command(), program), terminal);
   report_usage_error(std::get<UsageError>(outcome), terminal);
 }
 

@@ -22,9 +22,9 @@ using ParseOutcome = std::variant<Options, HelpRequest, VersionRequest, UsageErr
 ParseOutcome parse_arguments(const std::vector<std::string>& arguments,
                              std::string_view program_name);
 
-// Takes the process's command line (os::command_line); returns only with
-// well-formed Options, otherwise prints help, version or the usage error and
-// ends the process.
-Options parse_options(const std::vector<std::string>& command_line, os::Terminal& terminal);
+// Takes the process's command line (os::command_line); returns well-formed
+// Options, or the failure to write the help or version text; otherwise
+// prints help, version or the usage error and ends the process.
+Result<Options> parse_options(const std::vector<std::string>& command_line, os::Terminal& terminal);
 
 }  // namespace velmora::cli

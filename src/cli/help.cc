@@ -39,6 +39,8 @@ std::size_t escape_sequence_length(std::string_view text) {
   return std::min(i + 1, text.size());  // unterminated: the rest of the text
 }
 
+}  // namespace
+
 std::size_t display_width(std::string_view text) {
   std::string visible;
   while (!text.empty()) {
@@ -53,6 +55,8 @@ std::size_t display_width(std::string_view text) {
   for (char32_t c : decode_utf8(visible)) width += c >= kFirstWideCodePoint ? 2 : 1;
   return width;
 }
+
+namespace {
 
 std::string_view trim_trailing_spaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

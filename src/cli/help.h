@@ -20,6 +20,10 @@ StyledText format_version(const CommandSpec& command, std::string_view program_n
 std::string format_usage(const CommandSpec& command, std::string_view program_name,
                          const std::optional<std::vector<std::string_view>>& ids);
 
+// The columns a text takes: a character from U+1100 up takes two, a terminal
+// sequence (ESC "[" up to its final byte) none.
+std::size_t display_width(std::string_view text);
+
 // The display form of an argument: "--calc <CALC>", "--help", "<FILE>".
 std::string display_form(const ArgumentSpec& argument);
 

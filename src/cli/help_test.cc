@@ -122,6 +122,24 @@ TEST(Usage, FullAndContextForms) {
         << (c.ids ? c.ids->size() : 99);
 }
 
+// Views as the wrapping takes them, cut from a longer text: what lies after
+// the view's end is not the view's.
+TEST(DisplayWidth, OfAViewEndsAtTheView) {
+  const std::string text = "ab\x1b[31mc";
+  struct Case {
+    std::size_t length;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {3, 3},  // a lone ESC at the end takes a column, whatever follows it
+      {4, 2},  // a sequence cut off by the end takes the rest
+      {7, 2},
+      {8, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(display_width(std::string_view(text).substr(0, c.length)), c.width) << c.length;
+}
+
 TEST(DisplayForm, OfEachKindOfArgument) {
   const CommandSpec& command = velmora_command();
   EXPECT_EQ(display_form(command.argument("var-name")), "--var-name <VAR_NAME>");
@@ -377,6 +395,31 @@ TEST(HelpLayout, FullUsageHasOptionsOnlyForOptionalOnes) {
     EXPECT_EQ(format_usage(test_command(cases[i].arguments), "tool", std::nullopt),
               cases[i].expected)
         << i;
+}
+
+// Positional arguments come in position order in both forms, whatever order
+// the list gives them in.
+TEST(HelpLayout, UsageTakesPositionalArgumentsInPositionOrder) {
+  using Ids = std::vector<std::string_view>;
+  const std::array<ArgumentSpec, 5> arguments = {
+      option('o', "output", "OUTPUT", "O"),
+      ArgumentSpec{"first", 0, "", "FIRST", "F", true, std::nullopt, {}},
+      ArgumentSpec{"second", 0, "", "SECOND", "S", true, std::nullopt, {}},
+      ArgumentSpec{"third", 0, "", "THIRD", "T", false, std::nullopt, {}},
+      ArgumentSpec{"fourth", 0, "", "FOURTH", "U", false, std::nullopt, {}},
+  };
+  struct Case {
+    std::optional<Ids> ids;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, "tool [OPTIONS] <FIRST> <SECOND>"},
+      {Ids{}, "tool <FIRST> <SECOND>"},
+      {Ids{"fourth", "third"}, "tool <FIRST> <SECOND> <THIRD> <FOURTH>"},
+      {Ids{"fourth", "second", "output"}, "tool --output <OUTPUT> <FIRST> <SECOND> <FOURTH>"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(format_usage(test_command(arguments), "tool", cases[i].ids), cases[i].expected) << i;
 }
 
 TEST(HelpLayout, SortKeysAndSuffixes) {

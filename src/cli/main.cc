@@ -33,7 +33,7 @@ Status run(const Options& options, FileSystem& fs) {
 // rest of the line is dropped once a write fails.
 int report_failure(const IoError& error) {
   for (const std::string& piece : {std::string("Error: "), error.render(), std::string("\n")})
-    if (!os::write_stream(os::StdStream::Error, piece)) break;
+    if (!os::write_stream(os::StdStream::Error, piece).ok()) break;
   return 1;
 }
 
@@ -45,8 +45,11 @@ int main(int argc, char** argv) {
   os::prepare_process();
   std::set_terminate([] { internal_fault("unexpected exception"); });
   os::SystemTerminal terminal;
-  Options options = cli::parse_options(os::command_line(argc, argv), terminal);
+  // A help or version text that could not be written comes back as the
+  // run's failure.
+  Result<Options> options = cli::parse_options(os::command_line(argc, argv), terminal);
+  if (!options.ok()) return report_failure(options.error());
   os::SystemFileSystem fs;
-  Status status = run(options, fs);
+  Status status = run(options.value(), fs);
   return status.ok() ? 0 : report_failure(status.error());
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "file_io.h"
 #include "os.h"
 
 namespace velmora::os {
@@ -15,12 +16,15 @@ namespace {
 
 IoError last_error() { return error_from_code(errno); }
 
+// A standard stream is one too, borrowed: it stays open.
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  explicit PosixFile(int fd, bool owned = true) : fd_(fd), owned_(owned) {}
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    if (owned_) ::close(fd_);
+  }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {
     ssize_t n = ::read(fd_, buffer.data(), buffer.size());
@@ -48,6 +52,7 @@ class PosixFile final : public File {
 
  private:
   int fd_;
+  bool owned_;
 };
 
 Result<std::unique_ptr<File>> open_file(const std::string& path, int flags) {
@@ -179,18 +184,14 @@ std::optional<std::string> SystemTerminal::environment(const char* name) {
   return std::string(value);
 }
 
-bool SystemTerminal::write(StdStream stream, std::string_view bytes) {
+Status SystemTerminal::write(StdStream stream, std::string_view bytes) {
   return write_stream(stream, bytes);
 }
 
-bool write_stream(StdStream stream, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(descriptor(stream), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+Status write_stream(StdStream stream, std::string_view bytes) {
+  PosixFile file(descriptor(stream), false);
+  return write_all(file,
+                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void prepare_process() { ::signal(SIGPIPE, SIG_IGN); }

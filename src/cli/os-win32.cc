@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "file_io.h"
 #include "os.h"
 #include "utf16.h"
 #include "utf8.h"
@@ -64,12 +65,15 @@ DWORD request_size(std::size_t size) {
   return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
 }
 
+// A standard handle is one too, borrowed: it stays open.
 class WindowsFile final : public File {
  public:
-  explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsFile(HANDLE handle, bool owned = true) : handle_(handle), owned_(owned) {}
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
-  ~WindowsFile() override { ::CloseHandle(handle_); }
+  ~WindowsFile() override {
+    if (owned_) ::CloseHandle(handle_);
+  }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {
     DWORD got = 0;
@@ -104,6 +108,7 @@ class WindowsFile final : public File {
 
  private:
   HANDLE handle_;
+  bool owned_;
 };
 
 Result<std::unique_ptr<File>> open_file(const std::string& path, DWORD access, DWORD disposition) {
@@ -131,19 +136,18 @@ bool is_console_handle(HANDLE handle) {
   return console_mode(handle, &mode);
 }
 
-bool write_all(HANDLE handle, const void* data, std::size_t size, std::size_t unit) {
-  const char* at = static_cast<const char*>(data);
-  std::size_t left = size;
-  while (left > 0) {
+// A console takes UTF-16 units, and may take fewer than it was given; a
+// console that takes none fails as a file that takes none does.
+Status write_console(HANDLE handle, std::wstring_view text) {
+  while (!text.empty()) {
     DWORD put = 0;
-    DWORD request = request_size(left / unit);
-    bool ok = unit == 1 ? ::WriteFile(handle, at, request, &put, nullptr)
-                        : ::WriteConsoleW(handle, at, request, &put, nullptr);
-    if (!ok || put == 0) return false;
-    at += std::size_t(put) * unit;
-    left -= std::size_t(put) * unit;
+    if (!::WriteConsoleW(handle, text.data(), request_size(text.size()), &put, nullptr))
+      return last_error();
+    if (put == 0)
+      return IoError::with_message(IoErrorKind::WriteZero, "failed to write whole buffer");
+    text.remove_prefix(std::min<std::size_t>(put, text.size()));
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -347,19 +351,18 @@ std::optional<std::string> SystemTerminal::environment(const char* name) {
   }
 }
 
-bool SystemTerminal::write(StdStream stream, std::string_view bytes) {
+Status SystemTerminal::write(StdStream stream, std::string_view bytes) {
   return write_stream(stream, bytes);
 }
 
-bool write_stream(StdStream stream, std::string_view bytes) {
+Status write_stream(StdStream stream, std::string_view bytes) {
   HANDLE handle = std_handle(stream);
-  if (bytes.empty()) return true;
+  if (bytes.empty()) return {};
   // A console shows bytes in its own code page; as UTF-16 it shows the text.
-  if (is_console_handle(handle)) {
-    std::wstring text = to_utf16(bytes);
-    return write_all(handle, text.data(), text.size() * sizeof(wchar_t), sizeof(wchar_t));
-  }
-  return write_all(handle, bytes.data(), bytes.size(), 1);
+  if (is_console_handle(handle)) return write_console(handle, to_utf16(bytes));
+  WindowsFile file(handle, false);
+  return write_all(file,
+                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void prepare_process() {

@@ -467,7 +467,7 @@ TEST(Win32PipeName, StyledOutputToAnMsysPipe) {
       StandardHandles handles;
       handles.set(nul.value, nul.value, pipe.client.value);
       SystemTerminal terminal;
-      EXPECT_TRUE(cli::write_styled(text, terminal));
+      EXPECT_TRUE(cli::write_styled(text, terminal).ok());
     }
     std::string got = pipe.received();
     EXPECT_EQ(got, c.expected) << std::string(c.name.begin(), c.name.end());
@@ -526,7 +526,7 @@ TEST_F(Win32Console, ModeAttributesAndText) {
   EXPECT_EQ(terminal_.text_attributes(StdStream::Output), 0x1F);
 
   // Text, not bytes in the console's code page: "é" is one cell.
-  ASSERT_TRUE(write_stream(StdStream::Output, "h\xC3\xA9llo \xE2\x82\xAC"));
+  ASSERT_TRUE(write_stream(StdStream::Output, "h\xC3\xA9llo \xE2\x82\xAC").ok());
   EXPECT_EQ(characters(7), L"h\u00e9llo \u20ac");
 }
 
@@ -568,7 +568,7 @@ TEST_F(Win32Console, StyledOutputWithTextAttributes) {
       real_.set_text_attributes(s, a);
     }
     std::optional<std::string> environment(const char* n) override { return real_.environment(n); }
-    bool write(StdStream s, std::string_view b) override { return real_.write(s, b); }
+    Status write(StdStream s, std::string_view b) override { return real_.write(s, b); }
 
    private:
     Terminal& real_;
@@ -582,7 +582,7 @@ TEST_F(Win32Console, StyledOutputWithTextAttributes) {
   text.add("e:", cli::TextStyle::Error).add("g", cli::TextStyle::Good);
   text.add("w", cli::TextStyle::Warning).add("p");
   RefusingEscapes terminal(terminal_);
-  ASSERT_TRUE(cli::write_styled(text, terminal));
+  ASSERT_TRUE(cli::write_styled(text, terminal).ok());
 
   EXPECT_EQ(characters(5), L"e:gwp");
   // Text colour only, normal intensity, background kept.

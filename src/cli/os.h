@@ -66,7 +66,7 @@ class Terminal {
   // value is not valid Unicode); nullopt when it is not set.
   virtual std::optional<std::string> environment(const char* name) = 0;
   // Writes all bytes, retrying interrupted and partial writes.
-  virtual bool write(StdStream stream, std::string_view bytes) = 0;
+  virtual Status write(StdStream stream, std::string_view bytes) = 0;
 };
 
 class SystemTerminal final : public Terminal {
@@ -77,11 +77,12 @@ class SystemTerminal final : public Terminal {
   std::optional<std::uint16_t> text_attributes(StdStream stream) override;
   void set_text_attributes(StdStream stream, std::uint16_t attributes) override;
   std::optional<std::string> environment(const char* name) override;
-  bool write(StdStream stream, std::string_view bytes) override;
+  Status write(StdStream stream, std::string_view bytes) override;
 };
 
-// Writes all bytes to a standard stream; false when a write failed.
-bool write_stream(StdStream stream, std::string_view bytes);
+// Writes all bytes to a standard stream, with the same loop and the same
+// failures as the output file's writes.
+Status write_stream(StdStream stream, std::string_view bytes);
 
 // Puts the process into the state the tool expects: a closed pipe must give a
 // write error, not a signal, and the standard streams carry bytes unchanged.

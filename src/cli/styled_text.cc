@@ -84,17 +84,18 @@ std::string with_escape_sequences(const StyledText& text) {
 // writes are unbuffered, so each piece is on the console before the colour
 // changes again); the original attributes come back after every piece, so a
 // failed write never leaves the console coloured.
-bool write_with_attributes(const StyledText& text, os::Terminal& terminal, std::uint16_t original) {
+Status write_with_attributes(const StyledText& text, os::Terminal& terminal,
+                             std::uint16_t original) {
   os::StdStream stream = text.stream;
   for (const StyledPiece& piece : text.pieces) {
     if (std::optional<std::uint16_t> colour = attribute_colour(piece.style))
       terminal.set_text_attributes(
           stream, static_cast<std::uint16_t>((original & ~kForegroundMask) | *colour));
-    bool written = terminal.write(stream, piece.text);
+    Status written = terminal.write(stream, piece.text);
     terminal.set_text_attributes(stream, original);
-    if (!written) return false;
+    if (!written.ok()) return written;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ std::string StyledText::plain() const {
   return out;
 }
 
-bool write_styled(const StyledText& text, os::Terminal& terminal) {
+Status write_styled(const StyledText& text, os::Terminal& terminal) {
   os::StdStream stream = text.stream;
   bool console = terminal.is_console(stream);
   // Switched on for every console, coloured output or not, and left on.

@@ -30,7 +30,7 @@ struct StyledText {
 };
 
 // Writes the whole text to its stream, coloured when the stream and the
-// environment allow it; false when the write failed.
-bool write_styled(const StyledText& text, os::Terminal& terminal);
+// environment allow it; the failure of the first write that failed.
+Status write_styled(const StyledText& text, os::Terminal& terminal);
 
 }  // namespace velmora::cli

@@ -13,6 +13,9 @@
 namespace velmora::cli {
 namespace {
 
+// What a failing write of the fake terminal gives, passed on unchanged.
+const IoError kStorageFull = IoError::from_os(28, IoErrorKind::StorageFull, "No space left");
+
 class FakeTerminal final : public os::Terminal {
  public:
   // The stream under test; the other one is never a console here.
@@ -52,10 +55,11 @@ class FakeTerminal final : public os::Terminal {
     if (it == env.end()) return std::nullopt;
     return it->second;
   }
-  bool write(os::StdStream stream, std::string_view bytes) override {
+  Status write(os::StdStream stream, std::string_view bytes) override {
     events.push_back("write " + std::string(bytes));
     record("", stream);
-    return !fail_writes;
+    if (fail_writes) return kStorageFull;
+    return {};
   }
 
   // The requests that change something: writes and attributes.
@@ -113,7 +117,7 @@ TEST(WriteStyled, DecidesColourFromTheStreamAndTheEnvironment) {
     terminal.console = c.console;
     terminal.pipe = c.pipe;
     terminal.env = c.env;
-    EXPECT_TRUE(write_styled(report(), terminal)) << c.what;
+    EXPECT_TRUE(write_styled(report(), terminal).ok()) << c.what;
     EXPECT_EQ(terminal.output_events(), std::vector<std::string>{c.expected}) << c.what;
     EXPECT_FALSE(terminal.wrong_stream) << c.what;
   }
@@ -126,7 +130,7 @@ TEST(WriteStyled, EveryPieceGetsItsOwnResetAndColour) {
   text.stream = os::StdStream::Error;
   text.add("x").add("ok", TextStyle::Good).add("WARN:", TextStyle::Warning).add("");
   text.add("error:", TextStyle::Error);
-  write_styled(text, terminal);
+  (void)write_styled(text, terminal);
   EXPECT_EQ(terminal.output_events(),
             std::vector<std::string>{"write \x1b[0mx\x1b[0m"
                                      "\x1b[0m\x1b[32mok\x1b[0m"
@@ -151,7 +155,7 @@ TEST(WriteStyled, SwitchesEscapeSequencesOnForEveryConsole) {
     FakeTerminal terminal;
     terminal.console = c.console;
     terminal.env = c.env;
-    write_styled(report(), terminal);
+    (void)write_styled(report(), terminal);
     EXPECT_EQ(terminal.enabled(), c.enabled) << c.console << c.env.size();
   }
 }
@@ -162,7 +166,7 @@ TEST(WriteStyled, ARefusingConsoleGetsEscapeSequencesWhenTermAsksForThem) {
   terminal.accepts_escape_sequences = false;
   terminal.attributes = 0x07;
   terminal.env = {{"TERM", "xterm"}};
-  write_styled(report(), terminal);
+  (void)write_styled(report(), terminal);
   EXPECT_EQ(terminal.output_events(), std::vector<std::string>{kEscaped});
 }
 
@@ -187,7 +191,7 @@ TEST(WriteStyled, ARefusingConsoleOtherwiseGetsTextAttributesPieceByPiece) {
     text.stream = os::StdStream::Error;
     text.add("ok", TextStyle::Good).add(" ").add("WARN:", TextStyle::Warning);
     text.add("error:", TextStyle::Error);
-    EXPECT_TRUE(write_styled(text, terminal)) << c.what;
+    EXPECT_TRUE(write_styled(text, terminal).ok()) << c.what;
     EXPECT_EQ(terminal.output_events(), (std::vector<std::string>{
                                             "attributes 0x12",
                                             "write ok",
@@ -212,7 +216,7 @@ TEST(WriteStyled, AFailedAttributeWriteRestoresTheColourAndStops) {
   terminal.accepts_escape_sequences = false;
   terminal.attributes = 0x07;
   terminal.fail_writes = true;
-  EXPECT_FALSE(write_styled(report(), terminal));
+  EXPECT_EQ(write_styled(report(), terminal).error(), kStorageFull);
   EXPECT_EQ(terminal.output_events(),
             (std::vector<std::string>{"attributes 0x04", "write error:", "attributes 0x07"}));
 }
@@ -221,7 +225,7 @@ TEST(WriteStyled, ARefusingConsoleWithoutReadableAttributesGetsPlainText) {
   FakeTerminal terminal;
   terminal.console = true;
   terminal.accepts_escape_sequences = false;
-  write_styled(report(), terminal);
+  (void)write_styled(report(), terminal);
   EXPECT_EQ(terminal.output_events(), std::vector<std::string>{kPlain});
 }
 
@@ -230,7 +234,7 @@ TEST(WriteStyled, ReportsAFailedWrite) {
     FakeTerminal terminal;
     terminal.console = console;
     terminal.fail_writes = true;
-    EXPECT_FALSE(write_styled(report(), terminal)) << console;
+    EXPECT_EQ(write_styled(report(), terminal).error(), kStorageFull) << console;
   }
 }
 

@@ -64,9 +64,18 @@ TEST(SimilarityTest, CountsCharactersNotBytes) {
   EXPECT_NEAR(similarity("cal\xc3\xa9", "calc"), 0.8333, 0.00005);
 }
 
+// Fifteen characters, all found in a candidate of 25, three of them left of
+// the match before: (1 + 0.6 + 0.8) / 3, exactly the threshold.
+constexpr std::string_view kAtThreshold = "abcdefghijklmno";
+constexpr std::array<std::string_view, 1> kAtThresholdCandidate = {"bacdfeghjiklmnozzzzzzzzzz"};
+
 TEST(SuggestTest, ProposesTheBestAboveTheThreshold) {
+  ASSERT_EQ(similarity(kAtThreshold, kAtThresholdCandidate[0]), SUGGESTION_THRESHOLD);
   EXPECT_EQ(suggest("ti92", CALC_VALUES), "ti92p");
   EXPECT_EQ(suggest("ti", CALC_VALUES), "ti89");
+  // ti89 scores 0.889, ti92p after it 0.822: the later, weaker one is not taken.
+  EXPECT_EQ(suggest("tti892", CALC_VALUES), "ti89");
+  EXPECT_EQ(suggest(kAtThreshold, kAtThresholdCandidate), std::nullopt);
   EXPECT_EQ(suggest("TI89", CALC_VALUES), std::nullopt);
   EXPECT_EQ(suggest("", CALC_VALUES), std::nullopt);
   EXPECT_EQ(suggest("outpt", kLongNames), "output");

@@ -67,13 +67,6 @@ void add_message(StyledText& t, const UsageError& e) {
   }
 }
 
-[[noreturn]] void finish(const StyledText& text, os::Terminal& terminal, int status) {
-  // Nothing useful can be done about a closed or full stream here; the
-  // status tells the caller what happened.
-  write_styled(text, terminal);
-  os::exit_process(status);
-}
-
 }  // namespace
 
 StyledText render_usage_error(const UsageError& error) {
@@ -87,11 +80,17 @@ StyledText render_usage_error(const UsageError& error) {
 }
 
 void report_usage_error(const UsageError& error, os::Terminal& terminal) {
-  finish(render_usage_error(error), terminal, USAGE_ERROR_STATUS);
+  // Nothing useful can be done about a closed or full standard error; the
+  // status tells the caller what happened.
+  (void)write_styled(render_usage_error(error), terminal);
+  os::exit_process(USAGE_ERROR_STATUS);
 }
 
-void finish_with_output(const StyledText& text, os::Terminal& terminal) {
-  finish(text, terminal, 0);
+IoError finish_with_output(const StyledText& text, os::Terminal& terminal) {
+  // The text is all that was asked for: unwritten, the request failed.
+  Status written = write_styled(text, terminal);
+  if (written.ok()) os::exit_process(0);
+  return written.error();
 }
 
 }  // namespace velmora::cli

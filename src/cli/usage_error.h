@@ -40,7 +40,9 @@ StyledText render_usage_error(const UsageError& error);
 // Writes the report to standard error and exits with 2.
 [[noreturn]] void report_usage_error(const UsageError& error, os::Terminal& terminal);
 
-// Writes help or version to standard output and exits with 0. Write failures are ignored in both.
-[[noreturn]] void finish_with_output(const StyledText& text, os::Terminal& terminal);
+// Writes help or version to standard output and exits with 0; returns only
+// when the write failed, with the failure for the entry point to report as
+// it reports any other.
+IoError finish_with_output(const StyledText& text, os::Terminal& terminal);
 
 }  // namespace velmora::cli

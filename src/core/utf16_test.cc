@@ -19,6 +19,8 @@ struct Utf16Case {
   const char* what;
   std::u16string units;
   std::string bytes;
+  // The units converted, when only the start of `units` is the view.
+  std::size_t view = std::u16string::npos;
 };
 
 TEST(Utf16ToUtf8, PairsJoinAndLoneSurrogatesKeepTheirForm) {
@@ -34,8 +36,14 @@ TEST(Utf16ToUtf8, PairsJoinAndLoneSurrogatesKeepTheirForm) {
        .units = {0xD800, 0xD800, 0xDC00},
        .bytes = "\xED\xA0\x80\xF0\x90\x80\x80"},
       {.what = "a NUL unit", .units = std::u16string(1, u'\0'), .bytes = std::string(1, '\0')},
+      // The low surrogate after the view is not the view's.
+      {.what = "a high at the end of a view, a low after it",
+       .units = {u'a', 0xD83D, 0xDE00},
+       .bytes = "a\xED\xA0\xBD",
+       .view = 2},
   };
-  for (const Utf16Case& c : cases) EXPECT_EQ(utf16_to_utf8(c.units), c.bytes) << c.what;
+  for (const Utf16Case& c : cases)
+    EXPECT_EQ(utf16_to_utf8(std::u16string_view(c.units).substr(0, c.view)), c.bytes) << c.what;
 }
 
 TEST(Utf8ToUtf16, SurrogateFormsComeBackAndInvalidBytesAreReplaced) {

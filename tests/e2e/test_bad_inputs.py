@@ -158,8 +158,10 @@ class BadInputTest(TempDirTestCase):
 
     def test_closed_and_full_standard_streams(self):
         self.write("game.ch8", b"")
-        for redirections in [">&- 2>&-", ">/dev/full 2>/dev/full"]:
-            for args, status, converts in [(["-h"], 0, False), (["--version"], 0, False),
+        # With all three closed the ROM is opened as descriptor 0.
+        for redirections in [">&- 2>&-", "<&- >&- 2>&-", ">/dev/full 2>/dev/full"]:
+            # Help and version that cannot be written are a failure like any other write.
+            for args, status, converts in [(["-h"], 1, False), (["--version"], 1, False),
                                            (["-c", "ti90", "game.ch8"], 2, False),
                                            (["-c", "ti89", "missing.ch8"], 1, False),
                                            (["-c", "ti89", "-v", "game", "game.ch8"], 0, True)]:

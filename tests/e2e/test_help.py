@@ -22,6 +22,19 @@ RED = ESC + "[31m"
 
 VERSION = b"velmora 1.0.0\n"
 
+# Standard output redirected by the shell (or left a pipe nobody reads), and the failure line
+# that writing the help or version text to it gives: the line of any other failed write.
+if WINDOWS:
+    # Wine's codes and texts; Windows' own texts are longer.
+    WRITE_FAILURES = [(">/dev/full", harness.os_error_line(112, "StorageFull", "Disk full.")),
+                      (">&-", harness.os_error_line(6, "Uncategorized", "Invalid handle.")),
+                      ("", harness.os_error_line(233, "Uncategorized", "Pipe not connected."))]
+else:
+    WRITE_FAILURES = [(">/dev/full",
+                       harness.os_error_line(28, "StorageFull", "No space left on device")),
+                      (">&-", harness.os_error_line(9, "Uncategorized", "Bad file descriptor")),
+                      ("", harness.os_error_line(32, "BrokenPipe", "Broken pipe"))]
+
 OPTION_LINES = [
     "    -c, --calc <CALC>            The target calculator [possible values: ti89, ti92p, v200]",
     "    -f, --folder <FOLDER>        On-calculator folder, clipped to 8 characters [default: main]",
@@ -217,13 +230,23 @@ class HelpAndVersion(TempDirTestCase):
                            env=dict(os.environ, **colour_env), timeout=60, check=True)
         self.assertEqual((self.dir / "help.txt").read_bytes(), out.stdout)
 
-    def test_closed_pipe_is_ignored(self):
-        for args in (["-h"], ["-V"]):
-            proc = subprocess.Popen(harness.command(args), stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            proc.stdout.close()
-            _, err = proc.communicate(timeout=60)
-            self.assertEqual((proc.returncode, err), (0, b""), args)
+    def test_failed_write_of_the_text_is_a_failure(self):
+        # Standard output is a pipe whose reader has gone, unless the shell redirects it.
+        # Standard error stays a pipe, so the failure line is seen even with standard output
+        # closed.
+        for redirection, stderr in WRITE_FAILURES:
+            for flag in ["--help", "--version"]:
+                with self.subTest(redirection=redirection, flag=flag):
+                    read_end, write_end = os.pipe()
+                    os.close(read_end)
+                    try:
+                        done = subprocess.run(
+                            ["sh", "-c", 'exec "$0" "$@" ' + redirection] +
+                            harness.command([flag]), cwd=self.dir, stdin=subprocess.DEVNULL,
+                            stdout=write_end, stderr=subprocess.PIPE, timeout=60)
+                    finally:
+                        os.close(write_end)
+                    self.assertEqual((done.returncode, done.stderr), (1, stderr))
 
 
 @unittest.skipIf(WINDOWS, "Wine re-renders console output, so its bytes are not the program's")

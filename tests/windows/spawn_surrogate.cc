@@ -169,9 +169,10 @@ TEST_F(SpawnTool, VersionStopsTheWalkBeforeASurrogate) {
   EXPECT_EQ(outcome.err, "");
 }
 
-// Output that has nowhere to go is dropped; the exit status still tells.
+// Output that has nowhere to go is dropped; the exit status still tells, and
+// a version that could not be written is a failed write like any other.
 TEST_F(SpawnTool, NoStandardHandlesKeepsTheExitStatus) {
-  EXPECT_EQ(run(L"velmora.exe", {L"-V"}, false).status, 0u);
+  EXPECT_EQ(run(L"velmora.exe", {L"-V"}, false).status, 1u);
   EXPECT_EQ(run(L"velmora.exe", {L"-c"}, false).status, 2u);
   EXPECT_EQ(run(L"velmora.exe", {L"missing.ch8", L"-c", L"ti89"}, false).status, 1u);
 }
