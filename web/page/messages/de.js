@@ -61,14 +61,16 @@ velmoraLanguages.de = {
     reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, größer als jedes Archiv, das " +
         "die Seite öffnet ({max}).",
     mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
-    reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
-        "Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
+    reasonZipOverlapping: "Einige seiner Einträge teilen sich dieselben Bytes, wie in einem " +
+        "Archiv, das entpackt weit mehr ergeben soll, als es enthält.",
     reasonNestedArchive: "Es ist ein Archiv in einem Archiv, und solche öffnet die Seite " +
         "nicht. Entpacken Sie es und wählen Sie es dann aus.",
     reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",
     reasonDamagedEntry: "Die Datei ist im Archiv beschädigt.",
+    reasonNameTooLong: "Der Name der Datei ist länger als {max} Byte, mehr, als die Seite " +
+        "von einem Namen behält.",
 
     warnClash: {
       one: "Auf dem Taschenrechner ist das {variable}, genau wie {others}: Die zuletzt " +

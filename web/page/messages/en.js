@@ -70,14 +70,14 @@ velmoraLanguages.en = {
     reasonZipFileTooLarge: "the file itself is {size}, more than any archive the page " +
         "opens ({max}).",
     mebibyteCount: { one: "{count} MiB", other: "{count} MiB" },
-    // {size} is byteCount.
-    reasonZipOverlong: "{entry} unpacks to more than the {size} it declares, so the archive is " +
-        "damaged or was made to do harm.",
+    reasonZipOverlapping: "some of its entries share their bytes, as in an archive made to " +
+        "unpack to far more than it holds.",
     reasonNestedArchive: "it is an archive inside an archive, which the page does not open: " +
         "unpack it, then choose it.",
     reasonEncrypted: "it is encrypted, and the page cannot unpack it.",
     reasonPackedUnknown: "it is packed with a method the page cannot unpack.",
     reasonDamagedEntry: "it is damaged in the archive.",
+    reasonNameTooLong: "its name is longer than {max} bytes, the most the page keeps of a name.",
 
     // Warnings on a row; the file is still offered. {variable} is the folder
     // and name the calculator stores, {others} the other rows' ROMs as a list.

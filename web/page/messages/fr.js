@@ -61,13 +61,14 @@ velmoraLanguages.fr = {
     reasonZipFileTooLarge: "le fichier fait à lui seul {size}, plus que toute archive que " +
         "la page ouvre ({max}).",
     mebibyteCount: { one: "{count} Mio", other: "{count} Mio" },
-    reasonZipOverlong: "une fois décompressé, {entry} dépasse les {size} annoncés\u202f; " +
-        "l’archive est endommagée ou a été conçue pour nuire.",
+    reasonZipOverlapping: "certaines de ses entrées partagent les mêmes octets, comme dans une " +
+        "archive conçue pour se décompresser en bien plus qu’elle ne contient.",
     reasonNestedArchive: "c’est une archive dans une archive, que la page n’ouvre pas. " +
         "Décompressez-la, puis choisissez-la.",
     reasonEncrypted: "il est chiffré, et la page ne peut pas le décompresser.",
     reasonPackedUnknown: "il est compressé par une méthode que la page ne sait pas décompresser.",
     reasonDamagedEntry: "il est endommagé dans l’archive.",
+    reasonNameTooLong: "son nom dépasse {max} octets, le plus long que la page garde d’un nom.",
 
     warnClash: {
       one: "Sur la calculatrice, c’est {variable}, comme {others}\u00a0: le dernier envoyé " +
