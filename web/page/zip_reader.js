@@ -11,8 +11,8 @@
 import { Inflate } from "fflate";
 
 // A stream that fails may have inflated its last piece to a thousand times
-// that piece's length first: the damaged entries' streams together may give
-// the inflater at most damagedInput bytes before the archive counts as
+// that piece's length first: the last pieces of the damaged entries' streams
+// together may hold at most damagedInput bytes before the archive counts as
 // damaged. An archive file larger than fileSize holds more than totalSize or
 // is mostly not its entries. A name longer than nameLength bytes is kept and
 // shown cut there, and its entry refused.
@@ -147,7 +147,8 @@ function zip64Values(extra, entry, work) {
   for (let at = 0; at + 4 <= extra.length; at += 4 + u16(extra, at + 2)) {
     work.scanned += 4;
     if (u16(extra, at) !== ZIP64_EXTRA) continue;
-    if (at + 4 + 8 * fields.length > extra.length) return false;
+    const length = u16(extra, at + 2);
+    if (length < 8 * fields.length || at + 4 + length > extra.length) return false;
     fields.forEach((field, i) => { entry[field] = u64(extra, at + 4 + 8 * i); });
     work.scanned += 8 * fields.length;
     return true;
@@ -192,15 +193,19 @@ function centralEntries(bytes, place, limits, work) {
 // Finds where each entry's packed data starts (left unset when its local
 // header is missing: that entry is damaged) and tells whether any two
 // entries' bytes, from local header to the end of the packed data, overlap
-// or reach into the directory.
+// or reach into the directory. As for unzip, an entry whose header is
+// missing still may not start inside another entry.
 function overlapping(bytes, entries, directoryStart, work) {
   const spans = [];
   for (const entry of entries) {
     const at = entry.local;
-    if (at + LOCAL.length > bytes.length || u32(bytes, at) !== LOCAL.signature) continue;
-    work.scanned += LOCAL.length;
-    entry.dataAt = at + LOCAL.length + u16(bytes, at + LOCAL.nameLength) + u16(bytes, at + LOCAL.extraLength);
-    spans.push({ start: at, end: entry.dataAt + entry.compressedSize });
+    if (at + LOCAL.length <= bytes.length && u32(bytes, at) === LOCAL.signature) {
+      work.scanned += LOCAL.length;
+      entry.dataAt = at + LOCAL.length + u16(bytes, at + LOCAL.nameLength) + u16(bytes, at + LOCAL.extraLength);
+      spans.push({ start: at, end: entry.dataAt + entry.compressedSize });
+    } else if (at < directoryStart) {
+      spans.push({ start: at, end: at + 1 });
+    }
   }
   spans.sort((a, b) => a.start - b.start);
   return spans.some((span, i) => span.end > (spans[i + 1]?.start ?? directoryStart));
@@ -208,7 +213,7 @@ function overlapping(bytes, entries, directoryStart, work) {
 
 // Inflates a piece at a time until the declared size is out, so that bytes
 // after the stream's end are never looked at. { bytes (null when damaged),
-// input: what the inflater was given }.
+// lastPiece: the length of the last piece given to the inflater }.
 function inflate(data, size, work) {
   const out = new Uint8Array(size);
   let length = 0;
@@ -218,33 +223,36 @@ function inflate(data, size, work) {
     length += chunk.length;
   });
   let input = 0;
+  let lastPiece = 0;
   let quiet = 0;
   try {
     while (length < size) {
-      if (input === data.length || quiet > QUIET_INPUT) return { bytes: null, input };
+      if (input === data.length || quiet > QUIET_INPUT) return { bytes: null, lastPiece };
       const piece = data.subarray(input, input + PIECE);
       input += piece.length;
+      lastPiece = piece.length;
       work.scanned += piece.length;
       const before = length;
       inflater.push(piece, input === data.length);
       quiet = length > before ? 0 : quiet + piece.length;
     }
   } catch {
-    return { bytes: null, input };
+    return { bytes: null, lastPiece };
   }
-  return { bytes: length === size ? out : null, input };
+  return { bytes: length === size ? out : null, lastPiece };
 }
 
-// The entry's bytes, null when damaged, and what the inflater was given.
+// The entry's bytes, null when damaged, and the length of the last piece
+// the inflater was given.
 function unpack(bytes, entry, work) {
-  if (entry.dataAt === undefined) return { bytes: null, input: 0 };
+  if (entry.dataAt === undefined) return { bytes: null, lastPiece: 0 };
   const data = bytes.subarray(entry.dataAt, entry.dataAt + entry.compressedSize);
   let unpacked;
   if (entry.method === DEFLATED) {
     unpacked = inflate(data, entry.size, work);
   } else {
     work.scanned += Math.min(data.length, entry.size);
-    unpacked = { bytes: data.length === entry.size ? data.slice() : null, input: 0 };
+    unpacked = { bytes: data.length === entry.size ? data.slice() : null, lastPiece: 0 };
   }
   if (unpacked.bytes && crc32(unpacked.bytes) !== entry.crc) unpacked.bytes = null;
   return unpacked;
@@ -288,7 +296,7 @@ function open(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
         item.bytes = unpacked.bytes;
       } else {
         refuse("reasonDamagedEntry");
-        damagedInput += unpacked.input;
+        damagedInput += unpacked.lastPiece;
         if (damagedInput > limits.damagedInput) return refused("reasonZipDamaged");
       }
     }
