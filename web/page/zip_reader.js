@@ -199,7 +199,7 @@ function overlapping(bytes, entries, directoryStart, work) {
   const spans = [];
   for (const entry of entries) {
     const at = entry.local;
-    if (at + LOCAL.length <= bytes.length && u32(bytes, at) === LOCAL.signature) {
+    if (u32(bytes, at) === LOCAL.signature) {
       work.scanned += LOCAL.length;
       entry.dataAt = at + LOCAL.length + u16(bytes, at + LOCAL.nameLength) + u16(bytes, at + LOCAL.extraLength);
       spans.push({ start: at, end: entry.dataAt + entry.compressedSize });

@@ -25,21 +25,37 @@ const END_WINDOW = 22 + 0xffff;
 const text = (string) => new TextEncoder().encode(string);
 const rom = (length, seed = 1) => Uint8Array.from({ length }, (_, i) => (i * 31 + seed * 7) % 251);
 
-// Little-endian fields appended to a growing list of bytes.
+// Little-endian fields and bytes appended to a growing list of pieces.
 class Writer {
-  constructor() { this.bytes = []; }
-  get length() { return this.bytes.length; }
-  u8(value) { this.bytes.push(value & 0xff); return this; }
-  u16(value) { return this.u8(value).u8(value >>> 8); }
-  u32(value) { return this.u16(value & 0xffff).u16(Math.floor(value / 0x10000)); }
-  u64(value) { return this.u32(value % 0x100000000).u32(Math.floor(value / 0x100000000)); }
-  put(bytes) { for (const b of bytes) this.bytes.push(b); return this; }
-  done() { return Uint8Array.from(this.bytes); }
+  constructor() { this.pieces = []; this.length = 0; }
+  put(bytes) {
+    const piece = bytes instanceof Uint8Array ? bytes : Uint8Array.from(bytes);
+    this.pieces.push(piece);
+    this.length += piece.length;
+    return this;
+  }
+  field(value, size) {
+    return this.put(Array.from({ length: size }, (_, i) => Math.floor(value / 2 ** (8 * i)) & 0xff));
+  }
+  u8(value) { return this.field(value & 0xff, 1); }
+  u16(value) { return this.field(value & 0xffff, 2); }
+  u32(value) { return this.field(value, 4); }
+  u64(value) { return this.field(value, 8); }
+  done() {
+    const bytes = new Uint8Array(this.length);
+    let at = 0;
+    for (const piece of this.pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
+  }
 }
 
 // An archive written record by record. Each entry: { name (text or bytes),
 // content (what it unpacks to), or data (its packed bytes) with size and
-// crc; method (8 by default, 0 stored), flags, and the lies: compressedSize,
+// crc; method (8 by default, 0 stored), flags, localExtra (its local
+// header's extra field), and the lies: compressedSize,
 // local (the offset its central header gives), noLocal (no local header
 // written), localSignature, zip64 (sizes and offset in the extra field),
 // extra (more extra-field bytes before that) }. Options: prefix (bytes
@@ -64,8 +80,8 @@ function archive(entries, options = {}) {
     fields.local = entry.local ?? out.length - prefix.length + base;
     if (!entry.noLocal) {
       out.u32(entry.localSignature ?? 0x04034b50).u16(20).u16(fields.flags).u16(method).u32(0)
-          .u32(fields.crc).u32(fields.compressedSize).u32(fields.size).u16(name.length).u16(0)
-          .put(name).put(data);
+          .u32(fields.crc).u32(fields.compressedSize).u32(fields.size).u16(name.length)
+          .u16(entry.localExtra?.length ?? 0).put(name).put(entry.localExtra ?? []).put(data);
     }
     return { ...entry, ...fields };
   });
@@ -77,7 +93,7 @@ function archive(entries, options = {}) {
     out.u32(0x02014b50).u16(20).u16(20).u16(entry.flags).u16(entry.method).u32(0).u32(entry.crc)
         .u32(mark(entry.compressedSize)).u32(mark(entry.size)).u16(entry.name.length)
         .u16(extra.length).u16(0).u16(0).u16(0).u32(0).u32(mark(entry.local))
-        .put(entry.name).put(extra.bytes);
+        .put(entry.name).put(extra.done());
   }
   const directorySize = out.length - directory;
   const directoryOffset = directory - prefix.length + base;
@@ -102,7 +118,9 @@ function stored(bytes, final = true) {
   return new Writer().u8(final ? 1 : 0).u16(bytes.length).u16(~bytes.length).put(bytes).done();
 }
 function joined(parts) {
-  return Uint8Array.from(parts.flatMap((part) => Array.from(part)));
+  const out = new Writer();
+  for (const part of parts) out.put(part);
+  return out.done();
 }
 function zeros(copies, final = true) {
   const bytes = new Uint8Array(Math.ceil((3 + 8 + 13 * copies + 7) / 8) + 1);
@@ -235,7 +253,7 @@ describe("names are kept as text", () => {
   });
 
   test("600 names of 64 KiB cost what 600 short ones do", () => {
-    const long = (i) => Uint8Array.from({ length: 0xffff }, (_, j) => 0x41 + ((i + j) % 26));
+    const long = (i) => new Uint8Array(0xffff).fill(0x41 + (i % 26)).fill(0x30 + (i % 10), 0, 1);
     const bytes = archive(Array.from({ length: 600 }, (_, i) => ({ name: long(i), content: good })));
     const result = checked(bytes, opened(bytes));
     assert.equal(result.entries.length, 600);
@@ -276,6 +294,22 @@ describe("the central directory as it is", () => {
       const bytes = archive([goodEntry, { name: "b.ch8", content: rom(10) }], { count });
       assert.deepEqual(refusal(bytes), { key: "reasonZipDamaged", params: {} }, `count ${count}`);
     }
+    const many = Array.from({ length: 3000 }, (_, i) => ({ name: `${i}.ch8`, content: good, method: 0 }));
+    const result = opened(archive(many, { count: 2 }));
+    assert.deepEqual(result.refusal, { key: "reasonZipDamaged", params: {} });
+    assert.ok(result.work.scanned < 1000, `the directory read no further than the count: ${result.work.scanned}`);
+  });
+
+  test("the count of entries on this disk is not the count", () => {
+    const bytes = archive([goodEntry]);
+    bytes[bytes.length - 22 + 8] = 7;
+    assert.deepEqual(rows(bytes), [goodRow]);
+  });
+
+  test("a central header that runs past the directory", () => {
+    const bytes = archive([goodEntry]);
+    bytes[bytes.length - 22 - 46 - "good.ch8".length + 32] = 1;  // its comment's length
+    assert.deepEqual(refusal(bytes), { key: "reasonZipDamaged", params: {} });
   });
 
   test("an empty archive", () => {
@@ -327,6 +361,12 @@ describe("ZIP64", () => {
     const short = archive([{ name: "big.ch8", content: big, zip64: true }]);
     short[at + 2] = 16;  // the extra holds two values of the three marked
     assert.deepEqual(refusal(short), { key: "reasonZipDamaged", params: {} });
+    const record = archive([goodEntry], { zip64: true }).length - 22 - 20 - 56;
+    for (const field of [32, 40, 48]) {  // the high halves of the count, size and offset
+      const huge = archive([goodEntry], { zip64: true });
+      huge[record + field + 4] = 1;
+      assert.ok(["reasonZipDamaged", "reasonZipTooManyEntries"].includes(refusal(huge).key), `field ${field}`);
+    }
     const noRecord = archive([goodEntry], { zip64: true });
     noRecord[noRecord.length - 22 - 20 - 56] = 0;
     assert.deepEqual(refusal(noRecord), { key: "reasonZipDamaged", params: {} });
@@ -342,19 +382,25 @@ describe("ZIP64", () => {
 describe("each entry refused or read by name, the others readable", () => {
   const content = rom(4000, 3);
   const packed = deflateSync(content);
+  // The checksum of what an entry declaring one byte less would hold.
+  const firstCrc = zlib.crc32(content.subarray(0, 3999));
   const cases = [
     ["an empty deflated entry", { content: new Uint8Array(0), data: new Uint8Array(0) }, ""],
     ["an empty stored entry", { content: new Uint8Array(0), method: 0 }, ""],
     ["a stored entry", { content, method: 0 }, content],
     ["a stored entry shorter than declared", { content, method: 0, size: 4001 }, "reasonDamagedEntry"],
-    ["a stored entry longer than declared", { content, method: 0, size: 3999 }, "reasonDamagedEntry"],
+    ["a stored entry longer than declared", { content, method: 0, size: 3999, crc: firstCrc },
+     "reasonDamagedEntry"],
     ["a wrong local signature", { content, localSignature: 0x04034b51 }, "reasonDamagedEntry"],
     ["a local header past the end", { content, noLocal: true, local: 0x7fffffff }, "reasonDamagedEntry"],
     ["a wrong checksum", { content, crc: zlib.crc32(content) ^ 1 }, "reasonDamagedEntry"],
     ["one bit flipped in the stream", { content, data: packed.map((b, i) => (i === 40 ? b ^ 4 : b)) },
      "reasonDamagedEntry"],
     ["a truncated stream", { content, data: packed.subarray(0, packed.length >> 1) }, "reasonDamagedEntry"],
-    ["a stream that inflates past its size", { content, size: 3999 }, "reasonDamagedEntry"],
+    ["a stream that inflates past its size", { content, size: 3999, crc: firstCrc }, "reasonDamagedEntry"],
+    ["a stream of zeros that inflates past its size",
+     { content: new Uint8Array(4000), size: 3999, crc: zlib.crc32(new Uint8Array(3999)) }, "reasonDamagedEntry"],
+    ["a local extra field unlike the central one", { content, localExtra: rom(600) }, content],
     ["a stream that ends before its size", { content, size: 4001 }, "reasonDamagedEntry"],
     ["an invalid block type", { content, data: Uint8Array.from([7, 0, 0, 0]) }, "reasonDamagedEntry"],
     ["bytes after the stream's end", { content, data: joined([packed, rom(5000, 9)]) }, content],
@@ -538,6 +584,8 @@ describe("hostile constructions, refused with their work bounded", () => {
     const bytes = archive(entries);
     const result = checked(bytes, opened(bytes));
     assert.equal(result.work.inflated, 50 * 4096);
-    assert.ok(result.work.scanned <= bytes.length + END_WINDOW, `${result.work.scanned}`);
+    // The end record, each central header and name, each local header, each stream.
+    const each = (entry) => 46 + entry.name.length + 30 + deflateSync(entry.content).length;
+    assert.equal(result.work.scanned, 22 + entries.reduce((sum, entry) => sum + each(entry), 0));
   });
 });
