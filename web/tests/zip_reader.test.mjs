@@ -146,7 +146,8 @@ const opened = (bytes, options = {}) => open(bytes, { maxEntrySize: MAX_ROM_SIZE
 
 // Any result: a refusal, or entries each with exactly one of bytes,
 // declaredSize and refusal; and the work within its bound.
-function checked(bytes, result, options = {}) {
+function checked(bytes, result, options = {}, t = null) {
+  t?.diagnostic(`${bytes.length} bytes: inflated ${result.work.inflated}, scanned ${result.work.scanned}`);
   assert.ok(result.work.scanned <= 2 * (options.size ?? bytes.length) + END_WINDOW,
             `scanned ${result.work.scanned} of ${bytes.length}`);
   assert.ok(result.work.inflated <= LIMITS.totalSize + 2 * MAX_EXPANSION * LIMITS.damagedInput,
@@ -499,12 +500,12 @@ describe("each limit at and one past its bound", () => {
 });
 
 describe("hostile constructions, refused with their work bounded", () => {
-  test("1,000 entries sharing one stream", () => {
+  test("1,000 entries sharing one stream", (t) => {
     const shared = { name: "0.ch8", content: rom(4096), data: deflateSync(rom(4096), { level: 0 }) };
     const bytes = archive([shared, ...Array.from({ length: 999 }, (_, i) => ({
       ...shared, name: `${i + 1}.ch8`, noLocal: true, local: 0,
     }))]);
-    const result = opened(bytes);
+    const result = checked(bytes, opened(bytes), {}, t);
     assert.deepEqual(result.refusal, { key: "reasonZipOverlapping", params: {} });
     assert.equal(result.work.inflated, 0);
     assert.ok(result.work.scanned <= bytes.length + END_WINDOW, `${result.work.scanned}`);
@@ -527,53 +528,53 @@ describe("hostile constructions, refused with their work bounded", () => {
     assert.deepEqual(rows(archive([a, { ...a, name: "b.ch8" }])).map(([path]) => path), ["a.ch8", "b.ch8"]);
   });
 
-  test("a 512 MiB stream declared small, or declared as it is", () => {
+  test("a 512 MiB stream declared small, or declared as it is", (t) => {
     const copies = Math.ceil((512 * MiB - 1) / 258);
     const bomb = zeros(copies);
     const small = archive([{ name: "bomb.ch8", content: good, data: bomb }, goodEntry]);
-    const result = checked(small, opened(small));
+    const result = checked(small, opened(small), {}, t);
     assert.deepEqual(result.entries.map((entry) => entry.refusal?.key ?? entry.path),
                      ["reasonDamagedEntry", "good.ch8"]);
     assert.ok(result.work.inflated <= MAX_EXPANSION * LIMITS.damagedInput, `${result.work.inflated}`);
     assert.ok(result.work.scanned <= LIMITS.damagedInput + 2 * 1024, `${result.work.scanned}`);
     const declared = archive([{ name: "bomb.ch8", content: good, data: bomb, size: 1 + 258 * copies }]);
-    const refused = opened(declared);
+    const refused = checked(declared, opened(declared), {}, t);
     assert.equal(refused.refusal.key, "reasonZipTooLarge");
     assert.equal(refused.work.inflated, 0);
   });
 
-  test("many small bombs: the archive refused once their streams pass the damaged-input budget", () => {
+  test("many small bombs: the archive refused once their streams pass the damaged-input budget", (t) => {
     const bomb = zeros(8000);
     const bytes = archive(Array.from({ length: 1000 }, (_, i) => ({ name: `${i}.ch8`, content: good, data: bomb })));
-    const result = checked(bytes, opened(bytes));
+    const result = checked(bytes, opened(bytes), {}, t);
     assert.deepEqual(result.refusal, { key: "reasonZipDamaged", params: {} });
     assert.ok(result.work.inflated <= 2 * MAX_EXPANSION * LIMITS.damagedInput, `${result.work.inflated}`);
   });
 
-  test("never-ending streams: one that gives forever, one that gives nothing", () => {
+  test("never-ending streams: one that gives forever, one that gives nothing", (t) => {
     const giving = zeros(100000, false);
     const empty = joined(Array(200000).fill(stored([], false)));
     for (const data of [giving, empty]) {
       const bytes = archive([{ name: "x.ch8", content: good, data }, goodEntry]);
-      const result = checked(bytes, opened(bytes));
+      const result = checked(bytes, opened(bytes), {}, t);
       assert.deepEqual(rows(bytes), [["x.ch8", "reasonDamagedEntry"], goodRow]);
       assert.ok(result.work.scanned <= 128 * 1024, `${result.work.scanned}`);
       assert.ok(result.work.inflated <= MAX_EXPANSION * 16 * 1024, `${result.work.inflated}`);
     }
   });
 
-  test("a stream ended early with a mebibyte after it", () => {
+  test("a stream ended early with a mebibyte after it", (t) => {
     const data = joined([stored(good.subarray(0, 100)), new Uint8Array(MiB)]);
     const bytes = archive([{ name: "x.ch8", content: good, data }, goodEntry]);
-    const result = checked(bytes, opened(bytes));
+    const result = checked(bytes, opened(bytes), {}, t);
     assert.deepEqual(rows(bytes), [["x.ch8", "reasonDamagedEntry"], goodRow]);
     assert.ok(result.work.scanned <= 128 * 1024, `${result.work.scanned}`);
   });
 
-  test("a mebibyte after the stream's end, inside its declared length: never read", () => {
+  test("a mebibyte after the stream's end, inside its declared length: never read", (t) => {
     const data = joined([deflateSync(good), new Uint8Array(MiB)]);
     const bytes = archive([{ ...goodEntry, data }]);
-    const result = checked(bytes, opened(bytes));
+    const result = checked(bytes, opened(bytes), {}, t);
     assert.deepEqual(rows(bytes), [goodRow]);
     assert.ok(result.work.scanned <= 64 * 1024, `${result.work.scanned}`);
     assert.equal(result.work.inflated, good.length);
