@@ -55,7 +55,8 @@ class Writer {
 // An archive written record by record. Each entry: { name (text or bytes),
 // content (what it unpacks to), or data (its packed bytes) with size and
 // crc; method (8 by default, 0 stored), flags, localExtra (its local
-// header's extra field), and the lies: compressedSize,
+// header's extra field), descriptor (sizes and checksum after the data, as
+// streaming archivers write them, zero in the local header), and the lies: compressedSize,
 // local (the offset its central header gives), noLocal (no local header
 // written), localSignature, zip64 (sizes and offset in the extra field),
 // extra (more extra-field bytes before that) }. Options: prefix (bytes
@@ -79,9 +80,12 @@ function archive(entries, options = {}) {
     };
     fields.local = entry.local ?? out.length - prefix.length + base;
     if (!entry.noLocal) {
+      const local = (value) => (entry.descriptor ? 0 : value);
       out.u32(entry.localSignature ?? 0x04034b50).u16(20).u16(fields.flags).u16(method).u32(0)
-          .u32(fields.crc).u32(fields.compressedSize).u32(fields.size).u16(name.length)
-          .u16(entry.localExtra?.length ?? 0).put(name).put(entry.localExtra ?? []).put(data);
+          .u32(local(fields.crc)).u32(local(fields.compressedSize)).u32(local(fields.size))
+          .u16(name.length).u16(entry.localExtra?.length ?? 0).put(name).put(entry.localExtra ?? [])
+          .put(data);
+      if (entry.descriptor) out.u32(0x08074b50).u32(fields.crc).u32(fields.compressedSize).u32(fields.size);
     }
     return { ...entry, ...fields };
   });
@@ -402,6 +406,7 @@ describe("each entry refused or read by name, the others readable", () => {
     ["a stream of zeros that inflates past its size",
      { content: new Uint8Array(4000), size: 3999, crc: zlib.crc32(new Uint8Array(3999)) }, "reasonDamagedEntry"],
     ["a local extra field unlike the central one", { content, localExtra: rom(600) }, content],
+    ["sizes in a data descriptor", { content, flags: 8, descriptor: true }, content],
     ["a stream that ends before its size", { content, size: 4001 }, "reasonDamagedEntry"],
     ["an invalid block type", { content, data: Uint8Array.from([7, 0, 0, 0]) }, "reasonDamagedEntry"],
     ["bytes after the stream's end", { content, data: joined([packed, rom(5000, 9)]) }, content],
