@@ -34,12 +34,7 @@ export function sources(files, maxRomSize) {
       }
       continue;
     }
-    const max = zip.LIMITS.fileSize;
-    if (size > max) {
-      all.push({ name: file.name, archiveRefusal: { key: "zipFileTooLarge", params: { size, max } } });
-      continue;
-    }
-    const opened = zip.open(file.bytes, { maxEntrySize: maxRomSize });
+    const opened = zip.open(file.bytes, { maxEntrySize: maxRomSize, size });
     if (opened.refusal) {
       all.push({ name: file.name, archiveRefusal: opened.refusal });
       continue;

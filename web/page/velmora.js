@@ -101,12 +101,11 @@ function refusalText(row) {
   if (source.archiveRefusal) {
     const { key, params } = source.archiveRefusal;
     const shown = { ...params };
-    if (key === "zipTooLarge" || key === "zipFileTooLarge") {
+    if (key === "reasonZipTooLarge" || key === "reasonZipFileTooLarge") {
       shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
       shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
     }
-    if (key === "zipOverlong") shown.size = bytes(params.size);
-    const reason = t.text("reasonZip" + key.slice(3), shown);
+    const reason = t.text(key, shown);
     return t.text("archiveRefused", { archive: source.name, reason });
   }
   let reason;

@@ -94,30 +94,38 @@ describe("hostile and damaged archives", () => {
   test("an archive that declares 1 GiB is refused before anything is inflated", () => {
     const archive = declareSize(zipSync({ "a.ch8": rom, "b.ch8": rom }, { level: 0 }), "b.ch8", 2 ** 30);
     assert.deepEqual(archiveRefusal(archive),
-                     { key: "zipTooLarge", params: { size: 2 ** 30 + rom.length, max: 64 * 2 ** 20 } });
+                     { key: "reasonZipTooLarge", params: { size: 2 ** 30 + rom.length, max: 64 * 2 ** 20 } });
   });
 
   test("20,000 entries are refused, 10,000 open", () => {
     const entries = (count) => Object.fromEntries(Array.from({ length: count }, (_, i) => [`r${i}.ch8`, rom]));
     assert.deepEqual(archiveRefusal(zipSync(entries(20000), { level: 0 })),
-                     { key: "zipTooManyEntries", params: { count: 20000, max: 10000 } });
+                     { key: "reasonZipTooManyEntries", params: { count: 20000, max: 10000 } });
     const opened = zip.open(zipSync(entries(10000), { level: 0 }), { maxEntrySize: MAX_ROM_SIZE });
     assert.equal(opened.entries.length, 10000);
   });
 
-  test("an entry that inflates beyond what it declares stops the archive", () => {
+  test("an entry that inflates beyond what it declares is refused on its row; the others convert", () => {
     // 16 MiB of zeros deflate to about 16 KB; the archive claims 100 bytes.
     const bomb = deflateSync(new Uint8Array(16 * 2 ** 20), { level: 9 });
     const zeros = [new Uint8Array(16 * 2 ** 20), { level: 9 }];
     const archive = declareSize(zipSync({ "ok.ch8": rom, "bomb.ch8": zeros }), "bomb.ch8", 100);
     assert.ok(archive.length < bomb.length + 1000);
-    assert.deepEqual(archiveRefusal(archive), { key: "zipOverlong", params: { entry: "bomb.ch8", size: 100 } });
-    // A stream of a plausible length that still gives more than declared.
+    // A stream of a plausible length that still gives more than declared,
+    // and a stored entry with more bytes than declared.
     const short = declareSize(zipSync({ "x.ch8": new Uint8Array(4096) }), "x.ch8", 4000);
-    assert.deepEqual(archiveRefusal(short), { key: "zipOverlong", params: { entry: "x.ch8", size: 4000 } });
-    // Stored entries too: more bytes than declared.
     const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
-    assert.deepEqual(archiveRefusal(stored), { key: "zipOverlong", params: { entry: "s.ch8", size: 4 } });
+    const result = rows([
+      { name: "a.zip", bytes: archive }, { name: "b.zip", bytes: short }, { name: "c.zip", bytes: stored },
+      { name: "pong.ch8", bytes: rom },
+    ]);
+    assert.deepEqual(result.rows.map((row) => [row.source.name, row.source.refusal?.key ?? null, batch.converted(row)]), [
+      ["ok.ch8", null, true],
+      ["bomb.ch8", "reasonDamagedEntry", false],
+      ["x.ch8", "reasonDamagedEntry", false],
+      ["s.ch8", "reasonDamagedEntry", false],
+      ["pong.ch8", null, true],
+    ]);
   });
 
   test("streams that inflate far and then fail make the archive damaged before long", () => {
@@ -138,7 +146,7 @@ describe("hostile and damaged archives", () => {
       return archive;
     };
     const many = cutStreams(Array.from({ length: 20 }, (_, i) => `f${i}.ch8`));
-    assert.deepEqual(archiveRefusal(many), { key: "zipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(many), { key: "reasonZipDamaged", params: {} });
     // One such entry is refused by name.
     const [entry] = zip.open(cutStreams(["f.ch8"]), { maxEntrySize: MAX_ROM_SIZE }).entries;
     assert.equal(entry.refusal.key, "reasonDamagedEntry");
@@ -146,8 +154,8 @@ describe("hostile and damaged archives", () => {
 
   test("damaged archives and entries, nested archives, folders and names", () => {
     const good = zipSync({ "a.ch8": rom });
-    assert.deepEqual(archiveRefusal(good.subarray(0, good.length - 30)), { key: "zipDamaged", params: {} });
-    assert.deepEqual(archiveRefusal(new TextEncoder().encode("not a zip at all")), { key: "zipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(good.subarray(0, good.length - 30)), { key: "reasonZipDamaged", params: {} });
+    assert.deepEqual(archiveRefusal(new TextEncoder().encode("not a zip at all")), { key: "reasonZipDamaged", params: {} });
     const corrupt = Uint8Array.from(zipSync({ "c.ch8": rom }, { level: 0 }));
     corrupt[30 + "c.ch8".length] ^= 0xff;  // the first byte of its data: the CRC no longer holds
     const inner = zipSync({ "x.ch8": rom });
@@ -195,7 +203,7 @@ describe("hostile and damaged archives", () => {
       { name: "photo.png", bytes: picture },
     ]).rows;
     assert.deepEqual(archive.source.archiveRefusal,
-         { key: "zipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
+         { key: "reasonZipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
     assert.deepEqual(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
     assert.equal(movie.source.kind, undefined);
     assert.deepEqual([photo.source.kind, photo.result], ["kindPng", { error: "Kind(InvalidData)", romSize: 5000 }]);

@@ -408,9 +408,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
                                 "unpacked, and the page unpacks at most 64\u00a0MiB.");
     assert.equal(items[1].text, "many.zip was not opened: it holds 20,000\u00a0entries, and the page " +
                                 "opens ZIP archives of at most 10,000\u00a0entries.");
-    assert.equal(items[2].text, "bomb.zip was not opened: bomb.ch8 unpacks to more than the " +
-                                "4096\u00a0bytes it declares, so the ZIP archive is damaged or was made " +
-                                "to do harm.");
+    // The bomb is refused on its own row: it gives more than it declares.
+    assert.equal(items[2].text, "bomb.ch8 in bomb.zip was not converted: it is damaged in the ZIP archive.");
     await expectNativeDownload(page, items[3], rom, "ti89");
     await page.close();
   });
