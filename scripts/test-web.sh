@@ -15,9 +15,14 @@ fi
 # The tests compare with the command line's own files.
 cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
 cmake --build "$native_build" -j"$(nproc)" --target velmora
-# And libtifiles, which reads the page's group files back, when it is there.
-if cmake --build "$native_build" --target help | grep velmora_tifiles_group >/dev/null; then
+# And libtifiles, which reads the page's group files back, when it is there;
+# and the native first-screen printer, when the test suite is built.
+targets="$(cmake --build "$native_build" --target help)"
+if grep velmora_tifiles_group >/dev/null <<<"$targets"; then
   cmake --build "$native_build" -j"$(nproc)" --target velmora_tifiles_reader velmora_tifiles_group
+fi
+if grep velmora_print_first_screen >/dev/null <<<"$targets"; then
+  cmake --build "$native_build" -j"$(nproc)" --target velmora_print_first_screen
 fi
 
 cmake --preset web

@@ -19,6 +19,15 @@
 //              left out.
 //   group result: { outputName ("velmora.89g"), bytes }, or { error,
 //              outputName } when no ROM is left or they are too many.
+//   Module.firstScreen(rom: Uint8Array): the screen a ROM shows first, for its
+//              picture: { width, height (64x32, or 128x64 in SUPER-CHIP's high
+//              resolution), pixels (Uint8Array of width * height, row by row,
+//              1 lit and 0 dark), facts: { superChip, xoChip,
+//              unknownInstructionAt (the address, or null), outsideMemory },
+//              stop: "waitsForKey" | "programEnded" | "budgetSpent" |
+//              "unknownInstruction" | "outsideMemory" }. It never throws: when
+//              the run fails (no bytes given, the module out of memory) it is
+//              NO_PICTURE, 0x0 with no pixels and stop "failed".
 // Like the command line, the module is given at most one byte more than a ROM
 // may hold: that is enough to refuse a larger one, however large.
 Object.defineProperty(Module, "maxRomSize", { get: () => _velmora_max_rom_size() });
@@ -111,5 +120,54 @@ Module["group"] = function (request) {
     return { outputName, bytes: HEAPU8.slice(bytesAt, bytesAt + _velmora_group_bytes_size(group)) };
   } finally {
     _velmora_group_free(group);
+  }
+};
+
+// What firstScreen() gives when it could not run the ROM: a picture of
+// nothing, which the page shows as none.
+const NO_PICTURE = Object.freeze({
+  width: 0, height: 0, pixels: new Uint8Array(0),
+  facts: Object.freeze({ superChip: false, xoChip: false, unknownInstructionAt: null,
+                         outsideMemory: false }),
+  stop: "failed",
+});
+
+// The ROM reaches the interpreter as it reaches a conversion, cut one byte past
+// the largest ROM: memory ends at 0xFFF, so what lies beyond is never loaded.
+function firstScreen(rom) {
+  const copies = new HeapCopies();
+  let screen = 0;
+  try {
+    const [romAt, romSize] = copies.rom(rom);
+    screen = _velmora_first_screen(romAt, romSize);
+    const width = _velmora_first_screen_width(screen);
+    const height = _velmora_first_screen_height(screen);
+    const pixelsAt = _velmora_first_screen_pixels(screen);
+    const unknownAt = _velmora_first_screen_unknown_instruction_at(screen);
+    return {
+      width,
+      height,
+      pixels: HEAPU8.slice(pixelsAt, pixelsAt + width * height),
+      facts: {
+        superChip: Boolean(_velmora_first_screen_super_chip(screen)),
+        xoChip: Boolean(_velmora_first_screen_xo_chip(screen)),
+        unknownInstructionAt: unknownAt < 0 ? null : unknownAt,
+        outsideMemory: Boolean(_velmora_first_screen_outside_memory(screen)),
+      },
+      stop: UTF8ToString(_velmora_first_screen_stop(screen)),
+    };
+  } finally {
+    copies.free();
+    if (screen) _velmora_first_screen_free(screen);
+  }
+}
+
+// Whatever goes wrong, freeing included (a module that has aborted throws
+// at every call), the page gets a result it can show.
+Module["firstScreen"] = function (rom) {
+  try {
+    return firstScreen(rom);
+  } catch {
+    return NO_PICTURE;
   }
 };

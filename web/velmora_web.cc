@@ -1,7 +1,8 @@
 // The web page's front end over the conversion core: one call converts one
 // ROM as the command line would and keeps what the page shows and the link
 // file's bytes until module_api.js has read them and frees them; a group gathers
-// the same conversions into one group file. It reads no file and writes
+// the same conversions into one group file; and a ROM's first screen, for the
+// picture beside its row, is kept the same way. It reads no file and writes
 // none; the page does that.
 #include <emscripten/emscripten.h>
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chip8_picture.h"
 #include "conversion.h"
 #include "group_file.h"
 #include "names.h"
@@ -75,6 +77,7 @@ const CalculatorModel& model_row(std::size_t row) { return CALCULATOR_MODELS.at(
 
 using velmora::WebConversion;
 using velmora::WebGroup;
+using velmora::preview::FirstScreen;
 
 extern "C" {
 
@@ -187,6 +190,63 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_group_bytes(const WebGroup* gro
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_bytes_size(const WebGroup* group) {
   return group->bytes.size();
+}
+
+// The first screen of a ROM, owned by the caller until
+// velmora_first_screen_free.
+EMSCRIPTEN_KEEPALIVE FirstScreen* velmora_first_screen(const std::uint8_t* rom,
+                                                       std::size_t rom_size) {
+  return new FirstScreen(velmora::preview::first_screen(std::span(rom, rom_size)));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_first_screen_free(FirstScreen* screen) { delete screen; }
+
+EMSCRIPTEN_KEEPALIVE int velmora_first_screen_width(const FirstScreen* screen) {
+  return screen->width;
+}
+
+EMSCRIPTEN_KEEPALIVE int velmora_first_screen_height(const FirstScreen* screen) {
+  return screen->height;
+}
+
+// width * height bytes, row by row, 1 lit and 0 dark.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* velmora_first_screen_pixels(const FirstScreen* screen) {
+  return screen->pixels.data();
+}
+
+EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_super_chip(const FirstScreen* screen) {
+  return screen->facts.super_chip;
+}
+
+EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_xo_chip(const FirstScreen* screen) {
+  return screen->facts.xo_chip;
+}
+
+// The unknown instruction's address, or -1 when the run met none.
+EMSCRIPTEN_KEEPALIVE int velmora_first_screen_unknown_instruction_at(const FirstScreen* screen) {
+  return screen->facts.unknown_instruction_at ? *screen->facts.unknown_instruction_at : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_outside_memory(const FirstScreen* screen) {
+  return screen->facts.outside_memory;
+}
+
+// Why the run stopped, as the page's result names it.
+EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_stop(const FirstScreen* screen) {
+  using velmora::preview::Stop;
+  switch (screen->stop) {
+    case Stop::waits_for_key:
+      return "waitsForKey";
+    case Stop::program_ended:
+      return "programEnded";
+    case Stop::budget_spent:
+      return "budgetSpent";
+    case Stop::unknown_instruction:
+      return "unknownInstruction";
+    case Stop::outside_memory:
+      return "outsideMemory";
+  }
+  return "";
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }

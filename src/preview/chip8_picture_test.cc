@@ -1,13 +1,18 @@
-// The first screens of hand-made ROMs, known to the pixel, and of every real
-// ROM beside the project, each run twice.
+// The first screens of hand-made ROMs, known to the pixel (the cases are in
+// tests/support/first_screens.txt, which the web module's test reads too),
+// and of every real ROM beside the project, each run twice.
 #include "chip8_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,21 +35,10 @@ inline void PrintTo(const Facts& facts, std::ostream* out) { *out << describe(fa
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Instructions (and sprite data) as 16-bit words, high byte first.
-Bytes rom(std::initializer_list<std::uint16_t> words) {
-  Bytes bytes;
-  for (std::uint16_t word : words) {
-    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-  }
-  return bytes;
-}
-
 // The picture as rows of '#' (lit) and '.' (dark), each row without its
-// trailing dots and the picture without its trailing empty rows, so that a
-// small drawing reads as itself; the size is checked apart.
+// trailing dots and ended by a newline, and the picture without its trailing
+// empty rows, so that a small drawing reads as itself; the size is checked
+// apart.
 std::string text(const FirstScreen& screen) {
   std::vector<std::string> rows;
   for (int y = 0; y < screen.height; ++y) {
@@ -55,206 +49,103 @@ std::string text(const FirstScreen& screen) {
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string joined;
-  for (std::size_t k = 0; k < rows.size(); ++k) joined += (k == 0 ? "" : "\n") + rows[k];
+  for (const std::string& row : rows) joined += row + "\n";
   return joined;
-}
-
-const Facts NONE;
-
-// Facts with one of them true.
-Facts with(bool Facts::*fact) {
-  Facts facts;
-  facts.*fact = true;
-  return facts;
-}
-
-const Facts SUPER_CHIP = with(&Facts::super_chip);
-const Facts XO_CHIP = with(&Facts::xo_chip);
-const Facts OUTSIDE = with(&Facts::outside_memory);
-
-Facts unknown_at(std::uint16_t address) {
-  Facts facts;
-  facts.unknown_instruction_at = address;
-  return facts;
 }
 
 struct Case {
   std::string name;
-  Bytes rom;
-  int width, height;
-  std::string picture;
+  std::vector<std::uint8_t> rom;
+  int width = 0, height = 0;
+  std::string picture;  // as text() writes it
   Facts facts;
-  Stop stop;
+  std::optional<Stop> stop;
 };
 
-const char* const ONE = R"(..#
-.##
-..#
-..#
-.###)";
-
-std::vector<Case> cases() {
-  return {
-      {"a sprite at each corner and across each edge",
-       // (0,0), (62,0), (62,30), (0,30), (63,15), (74,37) that is (10,5), and
-       // (30,31); the sprite is "##" over "#.".
-       rom({0xA228, 0x6000, 0x6100, 0xD012, 0x603E, 0xD012, 0x611E, 0xD012, 0x6000, 0xD012, 0x603F,
-            0x610F, 0xD012, 0x604A, 0x6125, 0xD012, 0x601E, 0x611F, 0xD012, 0x1226, 0xC080}),
-       64, 32, R"(##............................#...............................##
-#.............................................................#
-
-
-
-..........##
-..........#
-
-
-
-
-
-
-
-
-#..............................................................#
-...............................................................#
-
-
-
-
-
-
-
-
-
-
-
-
-
-##............................................................##
-#.............................##..............................#)",
-       NONE, Stop::program_ended},
-      {"the digits of 137 from its decimal digits and the font",
-       rom({0x6089, 0xA300, 0xF033, 0xF265, 0x6300, 0x6400, 0xF029, 0xD345, 0x7305, 0xF129, 0xD345,
-            0x7305, 0xF229, 0xD345, 0x121C}),
-       64, 32, R"(..#..####.####
-.##.....#....#
-..#..####...#
-..#.....#..#
-.###.####..#)",
-       NONE, Stop::program_ended},
-      {"shifts read VY, and VF holds the bit shifted out or the borrow",
-       // 5 >> 1 into V1, its flag; 3 - 5, its flag; 0x80 << 1, its flag: the
-       // digits 2, 1, 0, 1.
-       rom({0x6107, 0x6205, 0x8126, 0x8AF0, 0x6303, 0x6405, 0x8345, 0x8BF0, 0x6580,
-            0x865E, 0x8CF0, 0x6D00, 0x6E00, 0xF129, 0xDDE5, 0x7D05, 0xFA29, 0xDDE5,
-            0x7D05, 0xFB29, 0xDDE5, 0x7D05, 0xFC29, 0xDDE5, 0x1230}),
-       64, 32, R"(####...#..####...#
-...#..##..#..#..##
-####...#..#..#...#
-#......#..#..#...#
-####..###.####..###)",
-       NONE, Stop::program_ended},
-      {"a large digit in the high resolution",
-       rom({0x00FF, 0x6002, 0xF030, 0x6500, 0xD55A, 0x120A}), 128, 64, R"(########
-########
-......##
-......##
-########
-########
-##
-##
-########
-########)",
-       SUPER_CHIP, Stop::program_ended},
-      {"a digit scrolled right twice, left once and down three rows",
-       rom({0x00FF, 0x6001, 0xF029, 0x6100, 0xD115, 0x00FB, 0x00FB, 0x00FC, 0x00C3, 0x1212}), 128,
-       64, R"(
-
-
-......#
-.....##
-......#
-......#
-.....###)",
-       SUPER_CHIP, Stop::program_ended},
-      {"a 16x16 sprite across the right edge of the high resolution",
-       rom({0x00FF, 0x6078, 0x6100, 0xA20C, 0xD010, 0x120A, 0x8000, 0x4000,
-            0x2000, 0x1000, 0x0800, 0x0400, 0x0200, 0x0100, 0x0080, 0x0040,
-            0x0020, 0x0010, 0x0008, 0x0004, 0x0002, 0x0001}),
-       128, 64,
-       R"(........................................................................................................................#
-.........................................................................................................................#
-..........................................................................................................................#
-...........................................................................................................................#
-............................................................................................................................#
-.............................................................................................................................#
-..............................................................................................................................#
-...............................................................................................................................#
-#
-.#
-..#
-...#
-....#
-.....#
-......#
-.......#)",
-       SUPER_CHIP, Stop::program_ended},
-      {"waits for a key after drawing, then would draw another digit",
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0xF00A, 0x00E0, 0x6002, 0xF029, 0xD115, 0x1212}), 64,
-       32, ONE, NONE, Stop::waits_for_key},
-      {"polls a key in a loop after drawing, then would draw another digit",
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0xE0A1, 0x120E, 0x1208, 0x00E0, 0x6002, 0xF029, 0xD115,
-            0x1216}),
-       64, 32, ONE, NONE, Stop::waits_for_key},
-      {"shows two digits in turn and clears the screen for the rest of the budget",
-       // Each digit stays two frames (the delay timer); the last one shown is
-       // the picture.
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0x6502, 0xF515, 0xF507, 0x3500, 0x120C, 0x00E0, 0x6002,
-            0xF029, 0xD115, 0x6502, 0xF515, 0xF507, 0x3500, 0x121E, 0x00E0, 0x7601, 0x1224}),
-       64, 32, R"(####
-...#
-####
-#
-####)",
-       NONE, Stop::budget_spent},
-      {"an unknown instruction after drawing",
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0x8008, 0x00E0}), 64, 32, ONE, unknown_at(0x208),
-       Stop::unknown_instruction},
-      {"a file that is no program (a ZIP archive)",
-       {'P', 'K', 3, 4, 20, 0},
-       64,
-       32,
-       "",
-       unknown_at(0x200),
-       Stop::unknown_instruction},
-      {"a jump past the end of memory after drawing",
-       rom({0x6001, 0xF029, 0x6100, 0xD115, 0x60FF, 0xBFFF}), 64, 32, ONE, OUTSIDE,
-       Stop::outside_memory},
-      {"a return with nothing on the stack", rom({0x00EE}), 64, 32, "", OUTSIDE,
-       Stop::outside_memory},
-      {"calls without end, beyond the 16 places of the stack", rom({0x2200}), 64, 32, "", OUTSIDE,
-       Stop::outside_memory},
-      {"a sprite read past the end of memory", rom({0xAFFF, 0xD015}), 64, 32, "", OUTSIDE,
-       Stop::outside_memory},
-      {"registers stored past the end of memory", rom({0xAFFE, 0xF255}), 64, 32, "", OUTSIDE,
-       Stop::outside_memory},
-      {"decimal digits stored past the end of memory", rom({0xAFFE, 0xF033}), 64, 32, "", OUTSIDE,
-       Stop::outside_memory},
-      {"a sprite found through XO-CHIP's long load of I",
-       rom({0xF000, 0x020A, 0xD005, 0x1206, 0x0000, 0xF090, 0xF090, 0x9000}), 64, 32, R"(####
-#..#
-####
-#..#
-#..#)",
-       XO_CHIP, Stop::program_ended},
-      {"a skip passes over all four bytes of XO-CHIP's long load",
-       rom({0xA20C, 0x3000, 0xF000, 0x0000, 0xD001, 0x120A, 0xFF00}), 64, 32, "########", NONE,
-       Stop::program_ended},
+std::optional<Stop> stop_named(std::string_view name) {
+  static constexpr std::pair<std::string_view, Stop> STOPS[] = {
+      {"waits_for_key", Stop::waits_for_key},   {"program_ended", Stop::program_ended},
+      {"budget_spent", Stop::budget_spent},     {"unknown_instruction", Stop::unknown_instruction},
+      {"outside_memory", Stop::outside_memory},
   };
+  for (const auto& [text, stop] : STOPS)
+    if (text == name) return stop;
+  return std::nullopt;
+}
+
+// "none", or the facts' names, the unknown instruction's with its address.
+std::optional<Facts> facts_named(const std::string& names) {
+  Facts facts;
+  std::istringstream words(names);
+  std::string word;
+  while (words >> word) {
+    if (word == "super_chip") {
+      facts.super_chip = true;
+    } else if (word == "xo_chip") {
+      facts.xo_chip = true;
+    } else if (word == "outside_memory") {
+      facts.outside_memory = true;
+    } else if (word == "unknown_instruction_at" && words >> word) {
+      facts.unknown_instruction_at = static_cast<std::uint16_t>(std::stoi(word, nullptr, 16));
+    } else if (word != "none") {
+      return std::nullopt;
+    }
+  }
+  return facts;
+}
+
+// The hand-made cases, from the file the web module's test reads too (its
+// opening says how a case is written). A line it cannot read fails the test
+// and leaves the case without its stop.
+std::vector<Case> cases() {
+  std::ifstream in(VELMORA_FIRST_SCREENS);
+  EXPECT_TRUE(in) << "cannot read " << VELMORA_FIRST_SCREENS;
+  std::vector<Case> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.starts_with('#')) continue;
+    const std::size_t colon = line.find(": ");
+    const std::string key = line.starts_with('|') ? "|" : line.substr(0, colon);
+    const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
+    if (key == "name") {
+      cases.push_back({value, {}, 0, 0, {}, {}, {}});
+      continue;
+    }
+    if (cases.empty()) {
+      ADD_FAILURE() << "before any case: " << line;
+      continue;
+    }
+    Case& c = cases.back();
+    bool read = true;
+    if (key == "|") {
+      c.picture += line.substr(1) + "\n";
+    } else if (key == "rom") {
+      const std::vector<std::uint8_t> bytes = testing_support::from_hex(value);
+      c.rom.insert(c.rom.end(), bytes.begin(), bytes.end());
+    } else if (key == "screen") {
+      read = std::sscanf(value.c_str(), "%dx%d", &c.width, &c.height) == 2;
+    } else if (key == "facts") {
+      const std::optional<Facts> facts = facts_named(value);
+      read = facts.has_value();
+      c.facts = facts.value_or(Facts{});
+    } else if (key == "stop") {
+      c.stop = stop_named(value);
+      read = c.stop.has_value();
+    } else {
+      read = false;
+    }
+    if (!read) {
+      ADD_FAILURE() << c.name << ": cannot read " << line;
+      c.stop = std::nullopt;
+    }
+  }
+  return cases;
 }
 
 TEST(FirstScreen, HandMadeRomsGiveTheirKnownPictures) {
-  for (const Case& c : cases()) {
+  const std::vector<Case> all = cases();
+  ASSERT_FALSE(all.empty());
+  for (const Case& c : all) {
     const FirstScreen screen = first_screen(c.rom);
     EXPECT_EQ(screen.width, c.width) << c.name;
     EXPECT_EQ(screen.height, c.height) << c.name;

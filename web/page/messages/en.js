@@ -113,5 +113,15 @@ export default {
         "unpack gzip: unpack the file first, then choose the ROM it holds.",
     warnUntitled: "Its file name would be just “{name}”, which browsers save without the dot, " +
         "so it is offered as {file}.",
+    // The picture of a ROM's first screen on its row; {name} is the ROM's
+    // file name, {address} an address in hexadecimal ("0x2A4").
+    pictureAlt: "First screen of {name}",
+    pictureUnknownInstruction: "It stops on an unknown instruction at {address}: this may not " +
+        "be a CHIP-8 program.",
+    pictureOutsideMemory: "It reads or writes outside the CHIP-8 memory: it may not run as it " +
+        "should on the calculator.",
+    pictureXoChip: "It uses XO-CHIP instructions: a CHIP-8 or SUPER-CHIP interpreter may not " +
+        "run it.",
+    pictureSuperChip: "It uses SUPER-CHIP instructions: a plain CHIP-8 interpreter cannot run it.",
   },
 };

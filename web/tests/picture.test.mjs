@@ -1,0 +1,245 @@
+// The first screens in the WebAssembly module: the hand-made ROMs give the
+// pictures the native interpreter's test holds them to (the one table of
+// tests/support/first_screens.txt), every real ROM gives what the native
+// interpreter gives, and a failure is a result with no picture; and
+// picture.js's drawing and its facts in words, in every language.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { before, describe, test } from "node:test";
+
+import { translator } from "../page/language.js";
+import {
+  drawFirstScreen, hasPicture, PICTURE_HEIGHT, PICTURE_WIDTH, pictureAlt, pictureFacts,
+} from "../page/picture.js";
+
+import { LANGUAGES, modulePath, nativeBin, realRoms, repo, romsDir } from "./support.mjs";
+
+// The native program that prints a ROM's first screen, built beside the
+// native binary.
+const printer = process.env.VELMORA_PRINT_FIRST_SCREEN ?? path.join(
+    path.dirname(path.dirname(nativeBin)), "tests/first_screen/velmora_print_first_screen");
+
+let velmora;
+before(async () => {
+  velmora = await createRequire(import.meta.url)(modulePath)();
+});
+
+// "waits_for_key", as the cases and the native printer name a stop, is the
+// module's "waitsForKey".
+function camel(name) {
+  return name.replace(/_(\w)/g, (_, letter) => letter.toUpperCase());
+}
+
+const NO_FACTS = {
+  superChip: false, xoChip: false, unknownInstructionAt: null, outsideMemory: false,
+};
+
+// The cases as the file's opening describes them.
+function handMadeCases() {
+  const file = path.join(repo, "tests/support/first_screens.txt");
+  const cases = [];
+  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+    if (line === "" || line.startsWith("#")) continue;
+    if (line.startsWith("|")) {
+      cases.at(-1).picture += line.slice(1) + "\n";
+      continue;
+    }
+    const [, key, value] = /^(\w+): (.*)$/.exec(line) ?? [];
+    if (key === "name") {
+      cases.push({ name: value, rom: [], picture: "", facts: { ...NO_FACTS } });
+      continue;
+    }
+    const current = cases.at(-1);
+    assert.ok(current, `before any case: ${line}`);
+    if (key === "rom") {
+      for (const pair of value.replace(/ /g, "").match(/../g)) current.rom.push(parseInt(pair, 16));
+    } else if (key === "screen") {
+      [current.width, current.height] = value.split("x").map(Number);
+    } else if (key === "stop") {
+      current.stop = camel(value);
+    } else if (key === "facts") {
+      const words = value.split(" ");
+      while (words.length > 0) {
+        const word = words.shift();
+        if (word === "unknown_instruction_at") {
+          current.facts.unknownInstructionAt = parseInt(words.shift(), 16);
+        } else if (["super_chip", "xo_chip", "outside_memory"].includes(word)) {
+          current.facts[camel(word)] = true;
+        } else {
+          assert.equal(word, "none", `${current.name}: facts`);
+        }
+      }
+    } else {
+      assert.fail(`${current.name}: cannot read ${line}`);
+    }
+  }
+  return cases;
+}
+
+// The picture as the cases write it: rows of '#' and '.', each without its
+// trailing dots and ended by a newline, and no trailing empty rows.
+function text(screen) {
+  const rows = [];
+  for (let y = 0; y < screen.height; ++y) {
+    const row = Array.from(screen.pixels.subarray(y * screen.width, (y + 1) * screen.width),
+                           (pixel) => (pixel ? "#" : ".")).join("");
+    rows.push(row.slice(0, row.lastIndexOf("#") + 1));
+  }
+  while (rows.length > 0 && rows.at(-1) === "") rows.pop();
+  return rows.map((row) => row + "\n").join("");
+}
+
+test("the hand-made ROMs give their known pictures", () => {
+  const cases = handMadeCases();
+  assert.ok(cases.length > 0);
+  for (const c of cases) {
+    const screen = velmora.firstScreen(new Uint8Array(c.rom));
+    assert.equal(`${screen.width}x${screen.height}`, `${c.width}x${c.height}`, c.name);
+    assert.ok(screen.pixels instanceof Uint8Array, c.name);
+    assert.equal(screen.pixels.length, c.width * c.height, c.name);
+    assert.equal(text(screen), c.picture, c.name);
+    assert.deepEqual(screen.facts, c.facts, c.name);
+    assert.equal(screen.stop, c.stop, c.name);
+  }
+});
+
+test("every real ROM gives the native interpreter's picture and facts, twice", (t) => {
+  const roms = realRoms();
+  if (!roms) return t.skip(`${romsDir} is not there`);
+  if (!fs.existsSync(printer)) return t.skip(`${printer} is not built`);
+  const printed = execFileSync(printer, roms.map((rom) => path.join(romsDir, rom.name)),
+                               { maxBuffer: 64 << 20 });
+  const native = printed.toString().trim().split("\n").map((line) => JSON.parse(line));
+  assert.equal(native.length, roms.length);
+  roms.forEach((rom, k) => {
+    const screen = velmora.firstScreen(new Uint8Array(rom.bytes));
+    const expected = native[k];
+    const { superChip, xoChip, unknownInstructionAt, outsideMemory } = expected;
+    assert.deepEqual({ ...screen, pixels: screen.pixels.join("") }, {
+      width: expected.width, height: expected.height, pixels: expected.pixels,
+      facts: { superChip, xoChip, unknownInstructionAt, outsideMemory },
+      stop: camel(expected.stop),
+    }, rom.name);
+    assert.deepEqual(velmora.firstScreen(new Uint8Array(rom.bytes)), screen, `${rom.name} again`);
+  });
+  t.diagnostic(`${roms.length} ROMs`);
+});
+
+test("what is no ROM gives no picture and throws nothing", () => {
+  for (const given of [undefined, null, "rom", 42, [0x00, 0xe0], {}]) {
+    const screen = velmora.firstScreen(given);
+    assert.deepEqual({ ...screen, pixels: [...screen.pixels] },
+                     { width: 0, height: 0, pixels: [], facts: NO_FACTS, stop: "failed" },
+                     String(given));
+    assert.equal(hasPicture(screen), false);
+    assert.deepEqual(pictureFacts(screen), []);
+  }
+});
+
+// A canvas that keeps what is drawn on it, with the 2D context's calls the
+// drawing makes.
+function recordingCanvas() {
+  const canvas = { width: 300, height: 150, drawn: null };
+  canvas.getContext = (kind) => (kind !== "2d" ? null : {
+    createImageData: (width, height) => ({
+      width, height, data: new Uint8ClampedArray(width * height * 4),
+    }),
+    putImageData: (image, x, y) => {
+      assert.deepEqual([x, y], [0, 0]);
+      canvas.drawn = image;
+    },
+  });
+  return canvas;
+}
+
+describe("drawing", () => {
+  // A lit pixel at each corner of either resolution, and one in between.
+  for (const [width, height] of [[64, 32], [128, 64]]) {
+    test(`${width}x${height} fills the 128x64 canvas, each pixel ${PICTURE_WIDTH / width}x`, () => {
+      const pixels = new Uint8Array(width * height);
+      for (const at of [0, width - 1, (height - 1) * width, width * height - 1, 5 * width + 9])
+        pixels[at] = 1;
+      const canvas = recordingCanvas();
+      assert.equal(drawFirstScreen(canvas, { width, height, pixels, facts: NO_FACTS }), true);
+      assert.deepEqual([canvas.width, canvas.height], [PICTURE_WIDTH, PICTURE_HEIGHT]);
+      const { data } = canvas.drawn;
+      const scale = PICTURE_WIDTH / width;
+      const lit = data.slice(0, 4);
+      const dark = data.slice(4 * scale, 4 * scale + 4);
+      assert.equal(lit[3], 0xff);
+      assert.equal(dark[3], 0xff);
+      assert.ok(lit[0] + lit[1] + lit[2] > 3 * 0x80 && dark[0] + dark[1] + dark[2] < 3 * 0x40,
+                "light on dark");
+      for (let y = 0; y < PICTURE_HEIGHT; ++y) {
+        for (let x = 0; x < PICTURE_WIDTH; ++x) {
+          const wanted = pixels[Math.floor(y / scale) * width + Math.floor(x / scale)] ? lit : dark;
+          const at = (y * PICTURE_WIDTH + x) * 4;
+          assert.deepEqual(data.slice(at, at + 4), wanted, `(${x}, ${y})`);
+        }
+      }
+    });
+  }
+
+  test("no picture, or no 2D context, leaves the canvas as it was", () => {
+    const canvas = recordingCanvas();
+    assert.equal(drawFirstScreen(canvas, velmora.firstScreen(null)), false);
+    const short = { width: 64, height: 32, pixels: new Uint8Array(10), facts: NO_FACTS };
+    assert.equal(drawFirstScreen(canvas, short), false);
+    const screen = velmora.firstScreen(new Uint8Array([0x12, 0x00]));
+    assert.equal(hasPicture(screen), true);
+    assert.equal(drawFirstScreen({ getContext: () => null }, screen), false);
+    assert.deepEqual([canvas.width, canvas.height, canvas.drawn], [300, 150, null]);
+  });
+});
+
+// What the run met, and what is said of it.
+const FACT_ROWS = [
+  ["plain CHIP-8", {}, []],
+  ["SUPER-CHIP", { superChip: true }, [{ key: "pictureSuperChip", params: {} }]],
+  ["XO-CHIP, which says SUPER-CHIP too", { superChip: true, xoChip: true },
+   [{ key: "pictureXoChip", params: {} }]],
+  ["an unknown instruction", { unknownInstructionAt: 0x2a4 },
+   [{ key: "pictureUnknownInstruction", params: { address: "0x2A4" } }]],
+  ["an unknown instruction at a low address", { unknownInstructionAt: 0x2e },
+   [{ key: "pictureUnknownInstruction", params: { address: "0x02E" } }]],
+  ["outside memory", { outsideMemory: true }, [{ key: "pictureOutsideMemory", params: {} }]],
+  ["all of them, the stops first", { superChip: true, xoChip: true, unknownInstructionAt: 0xfff,
+                                     outsideMemory: true },
+   [{ key: "pictureUnknownInstruction", params: { address: "0xFFF" } },
+    { key: "pictureOutsideMemory", params: {} }, { key: "pictureXoChip", params: {} }]],
+];
+
+describe("facts in words", () => {
+  for (const [what, facts, said] of FACT_ROWS) {
+    test(what, () => {
+      const screen = {
+        width: 64, height: 32, pixels: new Uint8Array(2048), facts: { ...NO_FACTS, ...facts },
+      };
+      assert.deepEqual(pictureFacts(screen), said);
+    });
+  }
+
+  test("the module's facts of a file that is no program", () => {
+    const screen = velmora.firstScreen(new Uint8Array([0x50, 0x4b, 0x03, 0x04]));
+    assert.deepEqual(pictureFacts(screen),
+                     [{ key: "pictureUnknownInstruction", params: { address: "0x200" } }]);
+  });
+
+  for (const { code } of LANGUAGES) {
+    test(`every fact and the text alternative make a text in ${code}`, () => {
+      const t = translator(code);
+      for (const [, , said] of FACT_ROWS) {
+        for (const { key, params } of said) {
+          const words = t.text(key, params);
+          if (params.address) assert.ok(words.includes(params.address), `${code} ${key}: ${words}`);
+        }
+      }
+      const alt = pictureAlt("Pong.ch8");
+      assert.equal(alt.key, "pictureAlt");
+      assert.ok(t.text(alt.key, alt.params).includes("Pong.ch8"), code);
+    });
+  }
+});
