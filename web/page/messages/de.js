@@ -95,6 +95,10 @@ export default {
     kindGif: "ein GIF-Bild",
     kindPdf: "ein PDF-Dokument",
     kindGzip: "ein gzip-Archiv",
+    kindText: "Text",
+    kindDocument: "ein Dokument",
+    kindPicture: "ein Bild",
+    kindSystemFile: "eine Systemdatei",
     warnGzip: "Die Datei sieht aus wie ein gzip-Archiv, nicht wie ein CHIP-8-Programm. Die " +
         "Seite entpackt kein gzip: Entpacken Sie die Datei zuerst, und wählen Sie dann das ROM " +
         "darin aus.",

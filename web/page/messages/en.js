@@ -109,6 +109,10 @@ export default {
     kindGif: "a GIF picture",
     kindPdf: "a PDF document",
     kindGzip: "a gzip archive",
+    kindText: "text",
+    kindDocument: "a document",
+    kindPicture: "a picture",
+    kindSystemFile: "a system file",
     warnGzip: "The file looks like a gzip archive, not a CHIP-8 program. The page does not " +
         "unpack gzip: unpack the file first, then choose the ROM it holds.",
     warnUntitled: "Its file name would be just “{name}”, which browsers save without the dot, " +

@@ -93,6 +93,10 @@ export default {
     kindGif: "une image GIF",
     kindPdf: "un document PDF",
     kindGzip: "une archive gzip",
+    kindText: "du texte",
+    kindDocument: "un document",
+    kindPicture: "une image",
+    kindSystemFile: "un fichier système",
     warnGzip: "Le fichier ressemble à une archive gzip, pas à un programme CHIP-8. La page ne " +
         "décompresse pas le format gzip\u00a0: décompressez d’abord le fichier, puis choisissez " +
         "la ROM qu’il contient.",
