@@ -51,6 +51,9 @@ const DEFLATED = 8;
 // it declares is caught after little work; an honest ROM's stream is one
 // piece.
 const PIECE = 8 * 1024;
+// The start of an entry too large to unpack comes in smaller pieces, so that
+// taking it costs little more than the bytes it keeps, whatever the stream.
+const START_PIECE = 64;
 // Every DEFLATE block but an empty one gives output within its first 65,540
 // bytes (a stored block and its header). A stream that gives nothing for
 // longer has ended before its declared size, with bytes after it, or is
@@ -213,13 +216,14 @@ function overlapping(bytes, entries, directoryStart, work) {
 
 // Inflates a piece at a time until the declared size is out, so that bytes
 // after the stream's end are never looked at. { bytes (null when damaged),
-// lastPiece: the length of the last piece given to the inflater }.
-function inflate(data, size, work) {
+// lastPiece: the length of the last piece given to the inflater }. With
+// `start`, only the first `size` bytes are wanted and more is no damage.
+function inflate(data, size, work, start = false) {
   const out = new Uint8Array(size);
   let length = 0;
   const inflater = new Inflate((chunk) => {
     work.inflated += chunk.length;
-    if (length + chunk.length <= size) out.set(chunk, length);
+    if (length < size) out.set(chunk.subarray(0, size - length), length);
     length += chunk.length;
   });
   let input = 0;
@@ -228,7 +232,7 @@ function inflate(data, size, work) {
   try {
     while (length < size) {
       if (input === data.length || quiet > QUIET_INPUT) return { bytes: null, lastPiece };
-      const piece = data.subarray(input, input + PIECE);
+      const piece = data.subarray(input, input + (start ? START_PIECE : PIECE));
       input += piece.length;
       lastPiece = piece.length;
       work.scanned += piece.length;
@@ -239,7 +243,18 @@ function inflate(data, size, work) {
   } catch {
     return { bytes: null, lastPiece };
   }
-  return { bytes: length === size ? out : null, lastPiece };
+  return { bytes: length === size || (start && length > size) ? out : null, lastPiece };
+}
+
+// The first `length` bytes of an entry too large to unpack, enough to tell
+// a text or a picture from a ROM; null when they cannot be had.
+function startOf(bytes, entry, length, work) {
+  if (entry.dataAt === undefined || entry.flags & FLAG_ENCRYPTED) return null;
+  const data = bytes.subarray(entry.dataAt, entry.dataAt + entry.compressedSize);
+  if (entry.method === DEFLATED) return inflate(data, length, work, true).bytes;
+  if (entry.method !== STORED || data.length < length) return null;
+  work.scanned += length;
+  return data.slice(0, length);
 }
 
 // The entry's bytes, null when damaged, and the length of the last piece
@@ -259,8 +274,9 @@ function unpack(bytes, entry, work) {
 }
 
 // Each file entry in the archive's order: { path (inside the archive), name
-// (without its folders), then bytes, or declaredSize alone when it is larger
-// than maxEntrySize, or refusal: { key, params } }; or, for the archive as a
+// (without its folders), then bytes, or declaredSize when it is larger than
+// maxEntrySize (with start, its first maxEntrySize + 1 bytes, when they can
+// be unpacked), or refusal: { key, params } }; or, for the archive as a
 // whole, { refusal }. Either way `work`: { inflated, scanned }, the bytes the
 // inflater gave and the bytes of the archive read. Folders and the macOS
 // metadata folder are left out. `size` is the file's whole length, when
@@ -287,7 +303,11 @@ function open(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
     const refuse = (key, params = {}) => { item.refusal = { key, params }; };
     if (entry.cut) refuse("reasonNameTooLong", { max: limits.nameLength });
     else if (/\.zip$/i.test(name)) refuse("reasonNestedArchive");
-    else if (entry.size > maxEntrySize) item.declaredSize = entry.size;
+    else if (entry.size > maxEntrySize) {
+      item.declaredSize = entry.size;
+      const start = startOf(bytes, entry, maxEntrySize + 1, work);
+      if (start) item.start = start;
+    }
     else if (entry.flags & FLAG_ENCRYPTED) refuse("reasonEncrypted");
     else if (entry.method !== STORED && entry.method !== DEFLATED) refuse("reasonPackedUnknown");
     else {

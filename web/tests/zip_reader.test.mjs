@@ -432,6 +432,28 @@ describe("each entry refused or read by name, the others readable", () => {
     });
   }
 
+  test("an entry too large to unpack gives its first bytes, to tell what it is", (t) => {
+    const note = text("A long listing beside its ROM.\r\n".repeat(200));
+    const start = (entry) => opened(archive([{ name: "x.c8", ...entry }])).entries[0];
+    const expected = Array.from(note.subarray(0, MAX_ROM_SIZE + 1));
+    for (const [what, entry, shown] of [
+      ["deflated", { content: note }, expected],
+      ["stored", { content: note, method: 0 }, expected],
+      ["a stream cut before the start is out", { content: note, data: deflateSync(note).subarray(0, 40) }, undefined],
+      ["encrypted", { content: note, flags: 1 }, undefined],
+      ["of an unknown method", { content: note, method: 14, data: deflateSync(note) }, undefined],
+    ]) {
+      const item = start(entry);
+      assert.equal(item.declaredSize, note.length, what);
+      assert.deepEqual(item.start && Array.from(item.start), shown, what);
+    }
+    // The start costs what it holds, not what the entry declares.
+    const big = new Uint8Array(32 * MiB);
+    const result = checked(big, opened(archive([{ name: "big.bin", content: big }])), {}, t);
+    assert.equal(result.entries[0].start.length, MAX_ROM_SIZE + 1);
+    assert.ok(result.work.inflated < MAX_ROM_SIZE + 64 * MAX_EXPANSION, `inflated ${result.work.inflated}`);
+  });
+
   test("a refused entry carries no bytes", () => {
     const [, entry] = opened(archive([goodEntry, { ...cases[7][1], name: "x.ch8" }])).entries;
     assert.deepEqual(entry, { path: "x.ch8", name: "x.ch8", refusal: { key: "reasonDamagedEntry", params: {} } });
