@@ -13,7 +13,9 @@ import { after, before, describe, test } from "node:test";
 
 import * as language from "../page/language.js";
 
-import { WCAG21_AA, audit, chooseFiles, dropUnreadable, launchBrowser, openPage } from "./browser.mjs";
+import {
+  WCAG21_AA, audit, chooseFiles, chooseInChooser, dropUnreadable, launchBrowser, openPage,
+} from "./browser.mjs";
 import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
 import { LANGUAGES, MAX_ROM_SIZE, fromTable, scratchDir } from "./support.mjs";
 
@@ -168,8 +170,7 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await page.keyboard.press("Tab");
       await page.keyboard.press("Tab");
       assert.equal(await page.evaluate(() => document.activeElement.id), "roms");
-      const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
-      await chooser.accept([small.path, other.path]);
+      await chooseInChooser(page, () => page.keyboard.press("Space"), [small.path, other.path]);
       await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2);
       assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent),
                    language.translator(code).text("romsChosen", { count: 2 }));
