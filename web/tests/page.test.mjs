@@ -395,6 +395,34 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
+  // 1,900 random 4 KiB ROMs make a group of some 7.9 MB, just under the
+  // largest group file: making it takes the module past the memory it
+  // starts with, under the page's security policy, from disk.
+  test("a ZIP of 1,900 large ROMs gives its whole group file and its parts", async () => {
+    const page = await openPage();
+    let state = 31;
+    const entries = {};
+    for (let i = 0; i < 1900; ++i) {
+      const bytes = new Uint8Array(MAX_ROM_SIZE);
+      for (let at = 0; at < bytes.length; ++at) {
+        state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+        bytes[at] = state >>> 24;
+      }
+      entries[`l${i}.ch8`] = bytes;
+    }
+    const file = path.join(romDir, "large.zip");
+    fs.writeFileSync(file, zipSync(entries, { level: 0 }));
+    await chooseFiles(page, [{ path: file }], 1900);
+    assert.match(await page.$eval("#group-size", (p) => p.textContent), /^At 7\d{3}\u00a0KB, /);
+    assert.ok(await page.$$eval("#group-parts li", (items) => items.length) >= 40);
+    const [name, href] = await follow(page, "#save-group");
+    assert.equal(name, "velmora.89g");
+    assert.equal(await page.$eval("#group-failed", (p) => p.hidden), true);
+    const size = await page.evaluate(async (url) => (await (await fetch(url)).arrayBuffer()).byteLength, href);
+    assert.ok(size > 7_000_000 && size <= 8_388_607, `${size} bytes`);
+    await page.close();
+  });
+
   // Drops files made in the test onto the page, as a file manager would.
   async function dropFiles(page, files) {
     await page.evaluate((list) => {
