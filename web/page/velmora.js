@@ -3,7 +3,8 @@
 // dropped ROMs and ZIP packs of ROMs, has batch.js convert them with the
 // WebAssembly module as the command line would, shows each row with its
 // variable name to edit and its warnings, and offers each link file, all of
-// them in one ZIP and in one group file, as downloads, with every text in the
+// them in one ZIP and in one group file (or in parts that each fit in a
+// calculator, made by group_parts.js), as downloads, with every text in the
 // reader's language (language.js). It holds the view alone: what the rows
 // are, what they warn about and what the downloads hold come from batch.js.
 // Nothing is sent anywhere.

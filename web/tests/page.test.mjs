@@ -2,8 +2,10 @@
 // server: several ROMs chosen at once convert for every model into downloads
 // byte-identical with the command line's files, a ROM over 4096 bytes is
 // refused by name, the ZIP holds every file, every row's name can be edited
-// (the bytes of --var-name), clashes block the group file until renamed, ZIP
-// packs open and hostile ones are refused, the page works by keyboard and on
+// (the bytes of --var-name), clashes block the group file until renamed, a
+// group larger than a calculator holds is offered in parts that libtifiles
+// reads back, a group of 1,900 large ROMs is made whole, ZIP packs open and
+// hostile ones are refused, the page works by keyboard and on
 // a phone's width, it offers the models and the folder the command line's
 // help lists, its script leaves no global name, and no request leaves it.
 import assert from "node:assert/strict";
