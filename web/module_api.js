@@ -6,6 +6,13 @@
 //              ("TI-89 / TI-89 Titanium"), extension (".89y"), groupExtension
 //              (".89g") }], in the table's order.
 //   Module.defaultFolder: "main", the folder without --folder.
+//   Module.variableRam: the bytes of RAM a calculator gives variables; a
+//              larger group cannot be sent to it at once.
+//   Module.maxGroupSize: the largest group file the core writes (the
+//              largest file link software reads); group() refuses a larger one.
+//   Module.groupSize(files, singleFilesSize): the size of the group that
+//              group() makes of `files` ROMs whose single files (convert()'s
+//              bytes) add up to singleFilesSize bytes, without making it.
 //   convert request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
 //              (undefined or null: taken from fileName, as without --var-name),
 //              rom: Uint8Array }
@@ -18,7 +25,9 @@
 //              ROM converted as by convert(); one that convert() refuses is
 //              left out.
 //   group result: { outputName ("velmora.89g"), bytes }, or { error,
-//              outputName } when no ROM is left or they are too many.
+//              outputName } when no ROM is left, they are too many or the
+//              file would be larger than maxGroupSize, or anything else failed:
+//              group() never throws.
 //   Module.firstScreen(rom: Uint8Array): the screen a ROM shows first, for its
 //              picture: { width, height (64x32, or 128x64 in SUPER-CHIP's high
 //              resolution), pixels (Uint8Array of width * height, row by row,
@@ -43,6 +52,9 @@ Object.defineProperty(Module, "calculators", {
 Object.defineProperty(Module, "defaultFolder", {
   get: () => UTF8ToString(_velmora_default_folder()),
 });
+Object.defineProperty(Module, "variableRam", { get: () => _velmora_variable_ram() });
+Object.defineProperty(Module, "maxGroupSize", { get: () => _velmora_max_group_size() });
+Module["groupSize"] = (files, singleFilesSize) => _velmora_group_size(files, singleFilesSize);
 
 // Copies of texts and bytes on the module's heap, freed together.
 function HeapCopies() {
@@ -100,12 +112,17 @@ Module["convert"] = function (request) {
   }
 };
 
+// Whatever fails on the way (the module out of memory, a request of the
+// wrong shape) comes back as the result's error: the page says it in words.
 Module["group"] = function (request) {
   const copies = new HeapCopies();
-  const group = _velmora_group_new(copies.text(request.calc));
-  copies.free();
-  if (!group) return { error: "unknown calculator" };
+  let group = 0;
+  let outputName;
   try {
+    group = _velmora_group_new(copies.text(request.calc));
+    copies.free();
+    if (!group) return { error: "unknown calculator" };
+    outputName = UTF8ToString(_velmora_group_output_name(group));
     for (const rom of request.roms) {
       const [romAt, romSize] = copies.rom(rom.rom);
       _velmora_group_add(group, copies.text(rom.fileName), copies.text(request.folder),
@@ -113,13 +130,19 @@ Module["group"] = function (request) {
       copies.free();
     }
     _velmora_group_finish(group);
-    const outputName = UTF8ToString(_velmora_group_output_name(group));
     const error = UTF8ToString(_velmora_group_error(group));
     if (error) return { error, outputName };
     const bytesAt = _velmora_group_bytes(group);
     return { outputName, bytes: HEAPU8.slice(bytesAt, bytesAt + _velmora_group_bytes_size(group)) };
+  } catch (error) {
+    return { error: String(error), outputName };
   } finally {
-    _velmora_group_free(group);
+    try {
+      copies.free();
+      if (group) _velmora_group_free(group);
+    } catch {
+      // An aborted module frees nothing more; the error above says why.
+    }
   }
 };
 

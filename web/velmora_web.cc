@@ -249,6 +249,18 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_stop(const FirstScreen* sc
   return "";
 }
 
+// The size of the group velmora_group_finish makes of `files` ROMs whose
+// single files add up to `single_files_size` bytes, all in the group's one
+// folder, without converting anything again.
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_size(std::size_t files,
+                                                    std::size_t single_files_size) {
+  return velmora::group_file_size(1, files, single_files_size);
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_group_size() { return velmora::MAX_GROUP_FILE_SIZE; }
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_variable_ram() { return velmora::VARIABLE_RAM; }
+
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }
 
 // The calculator table, row by row in its order, for the page's list.

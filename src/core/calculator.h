@@ -31,6 +31,10 @@ inline constexpr std::array<CalculatorModel, 3> CALCULATOR_MODELS = {{
     {Calculator::V200, "v200", "Voyage 200", ".v2y", ".v2g", "**TI92P*"},
 }};
 
+// The RAM each of the models gives variables, about 188 KB: a group file
+// larger than this cannot be sent in one go.
+inline constexpr std::size_t VARIABLE_RAM = 188'000;
+
 static_assert(
     [] {
       for (std::size_t row = 0; row < CALCULATOR_MODELS.size(); ++row)

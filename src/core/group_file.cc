@@ -98,11 +98,22 @@ class GroupWriter {
 
 }  // namespace
 
+// The table, then each single file's bytes from its data section on.
+std::size_t group_file_size(std::size_t folders, std::size_t variables,
+                            std::size_t single_files_size) {
+  return ENTRY_OFFSET + (folders + variables) * ENTRY_SIZE + kTableTrailer + single_files_size -
+         variables * DATA_SECTION_OFFSET;
+}
+
 Result<std::vector<std::uint8_t>> group_file_bytes(std::span<const VariableFile> files) {
   std::vector<Folder> folders = by_folder(files);
   std::size_t entries = folders.size() + files.size();
   if (files.empty() || entries > MAX_GROUP_ENTRIES)
     return IoError::from_kind(IoErrorKind::InvalidInput);
+  std::size_t single_files_size = 0;
+  for (const VariableFile& file : files) single_files_size += link_file_size(file);
+  if (group_file_size(folders.size(), files.size(), single_files_size) > MAX_GROUP_FILE_SIZE)
+    return IoError::from_kind(IoErrorKind::FileTooLarge);
   GroupWriter writer(files.front(), entries);
   for (const Folder& folder : folders) {
     writer.add_folder(folder);

@@ -1,20 +1,24 @@
 // What the group file holds: the variables grouped by folder in the order
 // given, each folder entry counting its variables and pointing at the first;
 // the first file's header for each model; and the refusal of no variable or
-// of more entries than the table counts.
+// of more entries than the table counts or of a file larger than libtifiles
+// reads; and the group's size known from the single files' sizes.
 #include "group_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fixtures.h"
+#include "group_fixtures.h"
 
 namespace velmora {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::from_hex;
+using testing_support::group_of_size;
 
 Bytes group(std::span<const VariableFile> files) {
   Result<Bytes> bytes = group_file_bytes(files);
@@ -71,6 +75,50 @@ TEST(GroupFile, NoVariableOrTooManyEntriesAreRefused) {
   EXPECT_EQ(full.value()[ENTRY_COUNT_OFFSET + 1], 0xFF);
   files.push_back(files.front());
   EXPECT_EQ(group_file_bytes(files).error().kind(), IoErrorKind::InvalidInput);
+}
+
+// The size told without making the group is the size of the group made, for
+// one folder or several, empty variables and large ones.
+TEST(GroupFile, SizeFromTheSingleFilesSizes) {
+  struct Case {
+    const char* what;
+    std::vector<VariableFile> files;
+  };
+  const Case cases[] = {
+      {"one empty variable", {assemble_variable_file(Calculator::Ti89, "main", "a", {})}},
+      {"two folders",
+       {assemble_variable_file(Calculator::Ti92p, "main", "a", Bytes(5, 1)),
+        assemble_variable_file(Calculator::Ti92p, "games", "b", Bytes(4200, 2)),
+        assemble_variable_file(Calculator::Ti92p, "main", "c", {})}},
+      {"three folders",
+       {assemble_variable_file(Calculator::V200, "x", "a", Bytes(1, 1)),
+        assemble_variable_file(Calculator::V200, "y", "b", Bytes(2, 2)),
+        assemble_variable_file(Calculator::V200, "z", "c", Bytes(3, 3))}},
+  };
+  for (const Case& c : cases) {
+    std::size_t singles = 0;
+    std::vector<std::string> folders;
+    for (const VariableFile& file : c.files) {
+      singles += link_file_bytes(file).size();
+      EXPECT_EQ(link_file_size(file), link_file_bytes(file).size()) << c.what;
+      std::string folder(file.header.begin() + FOLDER_OFFSET,
+                         file.header.begin() + FOLDER_OFFSET + 8);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+        folders.push_back(folder);
+    }
+    EXPECT_EQ(group_file_size(folders.size(), c.files.size(), singles), group(c.files).size())
+        << c.what;
+  }
+}
+
+// The largest group libtifiles reads is made; one byte more is refused.
+TEST(GroupFile, LargestFileLibtifilesReadsAndOneByteMore) {
+  Result<Bytes> largest = group_file_bytes(group_of_size(Calculator::Ti89, MAX_GROUP_FILE_SIZE));
+  ASSERT_TRUE(largest.ok());
+  EXPECT_EQ(largest.value().size(), MAX_GROUP_FILE_SIZE);
+  Result<Bytes> over = group_file_bytes(group_of_size(Calculator::Ti89, MAX_GROUP_FILE_SIZE + 1));
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().kind(), IoErrorKind::FileTooLarge);
 }
 
 }  // namespace

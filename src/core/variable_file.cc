@@ -28,7 +28,7 @@ constexpr std::size_t kMarkerOffset = 80;    // A5 5A
 // The data section opens with four zero bytes, then the variable: its size
 // (BE16, the bytes after this field), content, trailer and checksum. A group
 // file holds the same bytes from the section's start.
-constexpr std::size_t kDataSectionOffset = 82;
+constexpr std::size_t kDataSectionOffset = DATA_SECTION_OFFSET;
 constexpr std::size_t kVariableSizeOffset = 86;
 constexpr std::size_t kContentPrefixOffset = 88;
 constexpr std::array<std::uint8_t, 3> kContentPrefix = {0x01, 0x00, 0x00};
@@ -99,6 +99,8 @@ std::vector<std::uint8_t> link_file_bytes(const VariableFile& file) {
   append_pieces(pieces(file, checksum), bytes);
   return bytes;
 }
+
+std::size_t link_file_size(const VariableFile& file) { return kFixedBytes + file.data.size(); }
 
 void append_variable_bytes(const VariableFile& file, std::vector<std::uint8_t>& bytes) {
   std::array<std::uint8_t, 2> checksum{};

@@ -21,6 +21,9 @@ inline constexpr std::size_t FOLDER_OFFSET = 10;
 inline constexpr std::size_t ENTRY_COUNT_OFFSET = 58;
 inline constexpr std::size_t ENTRY_OFFSET = 60;  // data offset, name, type, attribute
 inline constexpr std::size_t ENTRY_SIZE = 16;
+// Where the data section starts: a group file holds each single file's bytes
+// from here on.
+inline constexpr std::size_t DATA_SECTION_OFFSET = 82;
 inline constexpr std::array<std::uint8_t, 6> VARIABLE_TRAILER = {0x00, 0x63, 0x68,
                                                                  0x38, 0x00, 0xF8};
 
@@ -35,6 +38,9 @@ VariableFile assemble_variable_file(Calculator calc, std::string_view folder,
 
 // The whole file as it is written: header, data, trailer, checksum.
 std::vector<std::uint8_t> link_file_bytes(const VariableFile& file);
+
+// The size of link_file_bytes(file), without making them.
+std::size_t link_file_size(const VariableFile& file);
 
 // Appends what a group file holds of the variable: the file's bytes from the
 // data section's four zero bytes on (size, content, trailer, checksum).

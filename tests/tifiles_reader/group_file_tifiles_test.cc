@@ -1,6 +1,8 @@
 // The group file read back, taken apart and made again by libtifiles, the
 // library of TiLP: each of its entries is the single file's variable, and
-// libtifiles' own group writer makes the same bytes from the single files.
+// libtifiles' own group writer makes the same bytes from the single files;
+// a group of 10,000 ROMs is read back, and so is the largest group the core
+// writes, which is the largest file libtifiles reads.
 // The library's headers are C99: C++ spells their `restrict` __restrict.
 #define restrict __restrict
 #include <tifiles.h>
@@ -19,6 +21,7 @@
 #include "conversion.h"
 #include "fixtures.h"
 #include "group_file.h"
+#include "group_fixtures.h"
 #include "options.h"
 
 namespace velmora {
@@ -210,6 +213,44 @@ TEST_P(GroupFileTifiles, SameBytesAsLibtifilesGroupWriter) {
   theirs += group_path().extension();
   ASSERT_EQ(tifiles_group_files(arguments.data(), theirs.c_str()), 0);
   EXPECT_EQ(read_file(group_path()), read_file(theirs));
+}
+
+// 10,000 random ROMs of up to 700 bytes, each under a name of its own: the
+// group stays under what libtifiles reads, and holds every one of them.
+TEST_P(GroupFileTifiles, TenThousandRomsReadBack) {
+  std::mt19937 random(26);
+  std::vector<Rom> roms;
+  for (int i = 0; i < 10'000; ++i) {
+    Bytes rom(random() % 701);
+    for (std::uint8_t& byte : rom) byte = static_cast<std::uint8_t>(random());
+    char name[16];
+    std::snprintf(name, sizeof name, "r%d.ch8", i);
+    roms.push_back({"main", name, "", std::move(rom)});
+  }
+  std::vector<fs::path> singles = convert(roms);
+  EXPECT_EQ(read_entries(group_path()), grouped(singles));
+}
+
+// The core refuses a group one byte larger than this; libtifiles refuses this
+// one with a byte more.
+TEST_P(GroupFileTifiles, LargestGroupIsTheLargestFileLibtifilesReads) {
+  std::vector<VariableFile> files = testing_support::group_of_size(GetParam(), MAX_GROUP_FILE_SIZE);
+  Result<Bytes> bytes = group_file_bytes(files);
+  ASSERT_TRUE(bytes.ok());
+  write_file(group_path(), bytes.value());
+  std::vector<Entry> entries = read_entries(group_path());
+  ASSERT_EQ(entries.size(), files.size());
+  char last[16];
+  std::snprintf(last, sizeof last, "v%zu", files.size() - 1);
+  EXPECT_EQ(entries.back().name, last);
+  bytes.value().push_back(0);
+  write_file(group_path(), bytes.value());
+  FileContent* content =
+      tifiles_content_create_regular(tifiles_file_get_model(group_path().c_str()));
+  // A failed read frees the content itself.
+  int status = tifiles_file_read_regular(group_path().c_str(), content);
+  EXPECT_NE(status, 0);
+  if (status == 0) tifiles_content_delete_regular(content);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, GroupFileTifiles, testing::ValuesIn(ALL_CALCULATORS),

@@ -123,7 +123,8 @@ export function groupFile(converter, rows, settings) {
 // Everything that depends on all the rows at once: { clashing (clashes()),
 // summary: { converted, refused, warnings (each row's and one per clashing
 // row) }, zip (zipFile(), or null when no row converted), group }. The
-// group is groupFile()'s, or { blocked: "clash" } while two rows clash, so
+// group is { rows }, the converted rows whose group file groupFile() makes
+// when it is asked for, or { blocked: "clash" } while two rows clash, so
 // that no group holds two variables that would overwrite each other, or
 // null when no row converted.
 export function batchResult(converter, rows, settings) {
@@ -138,6 +139,6 @@ export function batchResult(converter, rows, settings) {
     clashing,
     summary,
     zip: zipFile(rows, settings),
-    group: clash ? { blocked: "clash" } : groupFile(converter, rows, settings),
+    group: clash ? { blocked: "clash" } : { rows: rows.filter(converted) },
   };
 }

@@ -3,11 +3,13 @@
 // dropped ROMs and ZIP packs of ROMs, has batch.js convert them with the
 // WebAssembly module as the command line would, shows each row with its
 // variable name to edit and its warnings, and offers each link file, all of
-// them in one ZIP and in one group file, as downloads, with every text in the
+// them in one ZIP and in one group file (or in parts that each fit in a
+// calculator, made by group_parts.js), as downloads, with every text in the
 // reader's language (language.js). It holds the view alone: what the rows
 // are, what they warn about and what the downloads hold come from batch.js.
 // Nothing is sent anywhere.
 import * as batch from "./batch.js";
+import * as groupParts from "./group_parts.js";
 import * as language from "./language.js";
 import { nameWarnings } from "./warnings.js";
 import { LIMITS } from "./zip_reader.js";
@@ -23,6 +25,9 @@ const results = document.getElementById("results");
 const saveAll = document.getElementById("save-all");
 const saveGroup = document.getElementById("save-group");
 const groupBlocked = document.getElementById("group-blocked");
+const groupSizeText = document.getElementById("group-size");
+const groupPartList = document.getElementById("group-parts");
+const groupFailed = document.getElementById("group-failed");
 const languageSelect = document.getElementById("language");
 
 let converter = null;
@@ -35,6 +40,7 @@ let rows = [];      // what batch.js made of each source
 const views = new Map();
 let chosen = ["romsNoneChosen", {}];  // what the chooser says
 let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
+let groupRows = [];  // the rows the group file holds, made when its link is followed
 let run = 0;        // a newer choice makes an unfinished older one moot
 let t = language.translator(language.initial(navigator.languages ?? []));
 let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
@@ -205,23 +211,86 @@ function showBatch() {
   statusText = null;
   status.textContent = text;
   saveAll.hidden = saveGroup.hidden = zip === null;
-  groupBlocked.hidden = true;
+  groupBlocked.hidden = groupSizeText.hidden = groupPartList.hidden = groupFailed.hidden = true;
   if (zip === null) return;
   saveAll.href = batchUrl(zip.bytes, "application/zip");
   saveAll.download = zip.name;
-  // Two rows that clash leave the group disabled and say why; more
-  // variables than a group's table holds (several large packs) leave it
-  // disabled too.
-  if (!group.bytes) {
-    saveGroup.removeAttribute("href");
-    saveGroup.setAttribute("aria-disabled", "true");
-    groupBlocked.hidden = group.blocked !== "clash";
+  // Two rows that clash leave the group disabled and say why.
+  if (group.blocked) {
+    disableGroup();
+    groupBlocked.hidden = false;
     return;
   }
-  saveGroup.removeAttribute("aria-disabled");
-  saveGroup.href = batchUrl(group.bytes, "application/octet-stream");
-  saveGroup.download = group.outputName;
+  showGroup(group.rows);
 }
+
+function disableGroup() {
+  saveGroup.removeAttribute("href");
+  saveGroup.setAttribute("aria-disabled", "true");
+}
+
+function kilobytes(size) {
+  return t.text("kilobyteCount", { count: Math.ceil(size / 1000) });
+}
+
+// The group file and its parts are made when their links are followed:
+// until then "#" keeps each a link; the sizes are counted from the rows'
+// files. The module names the group ("velmora.89g") even of no ROM.
+function showGroup(rows) {
+  groupRows = rows;
+  const { calc, folder } = settings();
+  const name = converter.group({ calc, folder, roms: [] }).outputName;
+  const size = groupParts.groupSize(converter, rows);
+  saveGroup.download = name;
+  if (size > converter.maxGroupSize) disableGroup();
+  else {
+    saveGroup.removeAttribute("aria-disabled");
+    saveGroup.href = "#";
+  }
+  groupSizeText.hidden = false;
+  if (size <= converter.variableRam) {
+    groupSizeText.textContent = t.text("groupSize", { count: rows.length, size: kilobytes(size) });
+    return;
+  }
+  const parts = groupParts.parts(converter, rows, converter.variableRam);
+  groupSizeText.textContent = t.text("groupTooLarge", {
+    count: parts.length, size: kilobytes(size), ram: kilobytes(converter.variableRam),
+  });
+  if (size > converter.maxGroupSize) {
+    const max = t.text("mebibyteCount", { count: Math.ceil(converter.maxGroupSize / 2 ** 20) });
+    groupSizeText.textContent += " " + t.text("groupOverMax", { max });
+  }
+  groupPartList.replaceChildren(...parts.map((part, i) => {
+    const link = document.createElement("a");
+    link.href = "#";
+    link.download = link.textContent = groupParts.partName(name, i + 1);
+    makeWhenFollowed(link, () => groupParts.partFile(converter, part, i + 1, settings()));
+    const item = document.createElement("li");
+    item.append(...t.parts("groupPart", { file: link, count: part.rows.length, size: kilobytes(part.size) }));
+    return item;
+  }));
+  groupPartList.hidden = false;
+}
+
+// The first time a group file's link is followed, its file is made and the
+// link points at it before the browser follows it; a failure is said in
+// words instead.
+function makeWhenFollowed(link, make) {
+  link.addEventListener("click", (event) => {
+    if (link.getAttribute("href") !== "#") return;
+    const group = make();
+    if (!group.bytes) {
+      event.preventDefault();
+      groupFailed.textContent = t.text("groupFailed", { error: group.error });
+      groupFailed.hidden = false;
+      return;
+    }
+    link.href = batchUrl(group.bytes, "application/octet-stream");
+    link.download = group.outputName;
+  });
+}
+
+makeWhenFollowed(saveGroup, () => batch.groupFile(converter, groupRows, settings()));
 
 function showFolderWarnings() {
   // The folder is the converter's until it has started.
@@ -247,6 +316,7 @@ function showResults() {
     rows = [];
     results.replaceChildren();
     saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
+    groupSizeText.hidden = groupPartList.hidden = groupFailed.hidden = true;
     setStatus("statusNoRom");
     return;
   }

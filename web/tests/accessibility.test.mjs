@@ -13,7 +13,9 @@ import { after, before, describe, test } from "node:test";
 
 import * as language from "../page/language.js";
 
-import { WCAG21_AA, audit, chooseFiles, dropUnreadable, launchBrowser, openPage } from "./browser.mjs";
+import {
+  WCAG21_AA, audit, chooseFiles, chooseInChooser, dropUnreadable, launchBrowser, openPage,
+} from "./browser.mjs";
 import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
 import { LANGUAGES, MAX_ROM_SIZE, fromTable, scratchDir } from "./support.mjs";
 
@@ -57,12 +59,16 @@ let small;
 let other;
 let tooBig;
 let everyRow;
+let large;  // random 4 KiB ROMs, barely compressed: their group takes two parts
 
 before(() => {
   romDir = scratchDir("velmora-a11y-roms-");
   small = rom("spaceinvaders.ch8", Buffer.from([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff]));
   other = rom("pong.rom", Buffer.from([0x6a, 0x02, 0x6b, 0x0c, 0x12, 0x00]));
   tooBig = rom("too-big.ch8", Buffer.alloc(MAX_ROM_SIZE + 1, 0x12));
+  let state = 7;
+  large = Array.from({ length: 50 }, (_, i) => rom(`large${i}.ch8`, Buffer.from(
+      Array.from({ length: MAX_ROM_SIZE }, () => (state = (Math.imul(state, 1103515245) + 12345) >>> 0) >>> 24))));
   const everyRowDir = path.join(romDir, "every-row");
   fs.mkdirSync(everyRowDir);
   everyRow = writeEveryRow(everyRowDir);
@@ -88,6 +94,11 @@ const states = [
   ["every kind of warning and refusal, the group file held back", async (browser) => {
     const page = await openPage(browser);
     await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
+    return page;
+  }],
+  ["a group larger than a calculator holds, offered in parts", async (browser) => {
+    const page = await openPage(browser);
+    await chooseFiles(page, large);
     return page;
   }],
   ["an empty folder name, warned of in the form", async (browser) => {
@@ -168,8 +179,7 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await page.keyboard.press("Tab");
       await page.keyboard.press("Tab");
       assert.equal(await page.evaluate(() => document.activeElement.id), "roms");
-      const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
-      await chooser.accept([small.path, other.path]);
+      await chooseInChooser(page, () => page.keyboard.press("Space"), [small.path, other.path]);
       await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2);
       assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent),
                    language.translator(code).text("romsChosen", { count: 2 }));

@@ -290,8 +290,10 @@ describe("clashes and the group file", () => {
     const files = [{ name: "pong.ch8", bytes: rom }, { name: "tetris.ch8", bytes: rom },
                    { name: "big.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1) }];
     const { rows: converted, group } = rows(files);
-    assert.equal(group.outputName, "velmora.89g");
-    assert.deepEqual(group, batch.groupFile(velmora, converted.slice(0, 2), settings));
+    assert.deepEqual(group, { rows: converted.slice(0, 2) });
+    const made = batch.groupFile(velmora, group.rows, settings);
+    assert.equal(made.outputName, "velmora.89g");
+    assert.deepEqual(made, batch.groupFile(velmora, converted, settings));
     const none = rows(files.slice(2));
     assert.deepEqual([none.zip, none.group], [null, null]);
   });

@@ -74,6 +74,24 @@ export async function chooseFiles(page, files, rows = files.length) {
       (count) => document.querySelectorAll("#results > li").length === count, {}, rows);
 }
 
+// Opens the file chooser by `open` (a key pressed) and chooses `paths` in it.
+// The chooser is handed to the test only once the browser has confirmed it
+// will be: pressed before that, on a busy machine, the key would open a
+// chooser that no one sees, and the test would wait for it in vain.
+export async function chooseInChooser(page, open, paths) {
+  const session = await page.createCDPSession();
+  try {
+    await session.send("Page.enable");
+    await session.send("Page.setInterceptFileChooserDialog", { enabled: true });
+    const opened = new Promise((resolve) => session.once("Page.fileChooserOpened", resolve));
+    await open();
+    const { backendNodeId } = await opened;
+    await session.send("DOM.setFileInputFiles", { backendNodeId, files: paths });
+  } finally {
+    await session.detach();
+  }
+}
+
 export async function downloadBytes(page, href) {
   const bytes = await page.evaluate(async (url) => {
     const buffer = await (await fetch(url)).arrayBuffer();
@@ -99,11 +117,26 @@ export async function dropUnreadable(page, good) {
   await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
 }
 
-// Every download the page offers: [name, bytes], the rows' in their order,
-// then the ZIP's and the group file's.
+// Follows the link as a reader's click would, without the browser saving
+// anything: a group file's link makes its file then. Gives [download, href].
+function followLink(link) {
+  const keep = (event) => event.preventDefault();
+  window.addEventListener("click", keep);
+  link.click();
+  window.removeEventListener("click", keep);
+  return [link.getAttribute("download"), link.href];
+}
+
+export async function follow(page, selector) {
+  return page.$eval(selector, followLink);
+}
+
+// Every download the page offers, each link followed: [name, bytes], the
+// rows' in their order, then the ZIP's and the group file's.
 export async function downloads(page) {
-  const links = await page.$$eval("a[download][href]:not([hidden])",
-                                  (all) => all.map((a) => [a.getAttribute("download"), a.href]));
+  const links = [];
+  for (const link of await page.$$("a[download][href]:not([hidden])"))
+    links.push(await link.evaluate(followLink));
   const files = [];
   for (const [name, href] of links) files.push([name, await downloadBytes(page, href)]);
   return files;

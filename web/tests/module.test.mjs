@@ -196,11 +196,15 @@ describe("group file", () => {
     });
   }
 
-  test("no ROM, or none that converts, gives no group file", () => {
+  test("no ROM, none that converts, or a request it cannot take gives no group file, as a value", () => {
     assert.equal(velmora.group({ calc: "ti89", folder: "main", roms: [] }).error, "Kind(InvalidInput)");
     const over = { fileName: "big.ch8", rom: new Uint8Array(MAX_ROM_SIZE + 1) };
     assert.equal(velmora.group({ calc: "ti89", folder: "main", roms: [over] }).error,
                  "Kind(InvalidInput)");
     assert.equal(velmora.group({ calc: "TI89", folder: "main", roms: [] }).error, "unknown calculator");
+    // A request the module cannot take comes back as a failure, not an exception.
+    const wrong = velmora.group({ calc: "ti89", folder: "main", roms: null });
+    assert.equal(wrong.outputName, "velmora.89g");
+    assert.match(wrong.error, /TypeError/);
   });
 });

@@ -2,8 +2,10 @@
 // server: several ROMs chosen at once convert for every model into downloads
 // byte-identical with the command line's files, a ROM over 4096 bytes is
 // refused by name, the ZIP holds every file, every row's name can be edited
-// (the bytes of --var-name), clashes block the group file until renamed, ZIP
-// packs open and hostile ones are refused, the page works by keyboard and on
+// (the bytes of --var-name), clashes block the group file until renamed, a
+// group larger than a calculator holds is offered in parts that libtifiles
+// reads back, a group of 1,900 large ROMs is made whole, ZIP packs open and
+// hostile ones are refused, the page works by keyboard and on
 // a phone's width, it offers the models and the folder the command line's
 // help lists, its script leaves no global name, and no request leaves it.
 import assert from "node:assert/strict";
@@ -16,7 +18,7 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { chooseFiles, downloadBytes, dropUnreadable, launchBrowser } from "./browser.mjs";
+import { chooseFiles, downloadBytes, dropUnreadable, follow, launchBrowser } from "./browser.mjs";
 import {
   CALCS, MAX_ROM_SIZE, nativeHelpOption, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
   tifilesGroup, tifilesRead, tifilesTools,
@@ -317,6 +319,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(state.disabled, null);
     assert.equal(state.why, null);
     assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
+    assert.match(await page.$eval("#group-size", (p) => p.textContent),
+                 /^The group file holds 5\u00a0ROMs in \d+\u00a0KB\.$/);
     assert.equal(await status(), "5\u00a0files converted. 1\u00a0warning, shown on its row.");
     // For every model, libtifiles reads the group back entry for entry and
     // makes the same bytes of the command line's files.
@@ -324,7 +328,8 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       await page.select("#calc", calc);
       await page.waitForFunction((ext) => document.getElementById("save-group").download.endsWith(ext),
                                  {}, extension.slice(0, 3) + "g");
-      const groupBytes = await downloadBytes(page, await page.$eval("#save-group", (a) => a.href));
+      const [, href] = await follow(page, "#save-group");
+      const groupBytes = await downloadBytes(page, href);
       const dir = scratchDir("velmora-page-group-");
       try {
         const singles = [];
@@ -342,6 +347,81 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
         fs.rmSync(dir, { recursive: true, force: true });
       }
     }
+    await page.close();
+  });
+
+  // Random 4 KiB ROMs barely compress: 50 of them make a group of some
+  // 210 KB, more than a calculator holds at once.
+  test("a group larger than a calculator holds is offered in parts, each read back by libtifiles",
+       async () => {
+    const page = await openPage();
+    let state = 29;
+    const many = Array.from({ length: 50 }, (_, i) => {
+      const bytes = Buffer.alloc(MAX_ROM_SIZE);
+      for (let at = 0; at < bytes.length; ++at) {
+        state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+        bytes[at] = state >>> 24;
+      }
+      const file = path.join(romDir, `many${i}.ch8`);
+      fs.writeFileSync(file, bytes);
+      return { name: `many${i}.ch8`, bytes, path: file };
+    });
+    await chooseFiles(page, many);
+    const sizeText = await page.$eval("#group-size", (p) => p.textContent);
+    assert.match(sizeText, /^At \d+\u00a0KB, the group file will not fit at once in the 188\u00a0KB of RAM a calculator gives variables\. Save it in these 2\u00a0parts instead/);
+    const parts = await page.$$eval("#group-parts li", (items) => items.map((item) => item.textContent));
+    assert.equal(parts.length, 2);
+    assert.match(parts[0], /^velmora-1\.89g: \d+\u00a0ROMs, \d+\u00a0KB$/);
+    // The whole group is still offered, for link software that sends it in pieces.
+    assert.equal(await page.$eval("#save-group", (a) => a.getAttribute("aria-disabled")), null);
+    const dir = scratchDir("velmora-page-parts-");
+    try {
+      const singles = many.map((rom, i) => {
+        const [[, file]] = runNative(rom.name, rom.bytes, "ti89").written;
+        fs.writeFileSync(path.join(dir, `${i}.89y`), file);
+        return tifilesTools() ? tifilesRead(path.join(dir, `${i}.89y`)).entries[0] : null;
+      });
+      const entries = [];
+      for (const n of [1, 2]) {
+        const [name, href] = await follow(page, `#group-parts li:nth-child(${n}) a`);
+        assert.equal(name, `velmora-${n}.89g`);
+        const bytes = await downloadBytes(page, href);
+        assert.ok(bytes.length <= 188_000, `${name}: ${bytes.length} bytes`);
+        fs.writeFileSync(path.join(dir, name), bytes);
+        if (tifilesTools()) entries.push(...tifilesRead(path.join(dir, name)).entries);
+      }
+      if (tifilesTools()) assert.deepEqual(entries, singles);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    await page.close();
+  });
+
+  // 1,900 random 4 KiB ROMs make a group of some 7.9 MB, just under the
+  // largest group file: making it takes the module past the memory it
+  // starts with, under the page's security policy, from disk.
+  test("a ZIP of 1,900 large ROMs gives its whole group file and its parts", async () => {
+    const page = await openPage();
+    let state = 31;
+    const entries = {};
+    for (let i = 0; i < 1900; ++i) {
+      const bytes = new Uint8Array(MAX_ROM_SIZE);
+      for (let at = 0; at < bytes.length; ++at) {
+        state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+        bytes[at] = state >>> 24;
+      }
+      entries[`l${i}.ch8`] = bytes;
+    }
+    const file = path.join(romDir, "large.zip");
+    fs.writeFileSync(file, zipSync(entries, { level: 0 }));
+    await chooseFiles(page, [{ path: file }], 1900);
+    assert.match(await page.$eval("#group-size", (p) => p.textContent), /^At 7\d{3}\u00a0KB, /);
+    assert.ok(await page.$$eval("#group-parts li", (items) => items.length) >= 40);
+    const [name, href] = await follow(page, "#save-group");
+    assert.equal(name, "velmora.89g");
+    assert.equal(await page.$eval("#group-failed", (p) => p.hidden), true);
+    const size = await page.evaluate(async (url) => (await (await fetch(url)).arrayBuffer()).byteLength, href);
+    assert.ok(size > 7_000_000 && size <= 8_388_607, `${size} bytes`);
     await page.close();
   });
 

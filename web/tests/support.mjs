@@ -149,9 +149,10 @@ export function tifilesTools() {
   return fs.existsSync(tifilesReader) && fs.existsSync(tifilesGrouper);
 }
 
-// What libtifiles reads in a link file (single or group): the reader's JSON.
+// What libtifiles reads in a link file (single or group): the reader's JSON,
+// twice the file's size in hexadecimal for the largest groups.
 export function tifilesRead(file) {
-  return JSON.parse(execFileSync(tifilesReader, [file]).toString());
+  return JSON.parse(execFileSync(tifilesReader, [file], { maxBuffer: 2 ** 25 }).toString());
 }
 
 // The group file libtifiles' own writer makes of the given single files.

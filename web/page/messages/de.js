@@ -47,6 +47,23 @@ export default {
     saveGroup: "Alle als eine Gruppendatei speichern",
     groupBlocked: "Mehrere ROMs hätten auf dem Taschenrechner denselben Namen (siehe ihre " +
         "Warnungen): Geben Sie jedem einen eigenen Namen, um eine Gruppendatei zu speichern.",
+    groupSize: {
+      one: "Die Gruppendatei enthält {count}\u00a0ROM und ist {size} groß.",
+      other: "Die Gruppendatei enthält {count}\u00a0ROMs und ist {size} groß.",
+    },
+    groupTooLarge: {
+      one: "Mit {size} passt die Gruppendatei nicht auf einmal in die {ram} RAM, die ein " +
+          "Taschenrechner für Variablen hat. Speichern Sie sie stattdessen in {count}\u00a0Teil, " +
+          "der passt:",
+      other: "Mit {size} passt die Gruppendatei nicht auf einmal in die {ram} RAM, die ein " +
+          "Taschenrechner für Variablen hat. Speichern Sie sie stattdessen in diesen " +
+          "{count}\u00a0Teilen, von denen jeder passt, und senden Sie sie nacheinander:",
+    },
+    groupOverMax: "Als eine Datei wäre sie größer, als Übertragungsprogramme lesen ({max}); " +
+        "sie wird daher nur in Teilen angeboten.",
+    groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
+    kilobyteCount: { one: "{count}\u00a0KB", other: "{count}\u00a0KB" },
+    groupFailed: "Die Gruppendatei konnte nicht erstellt werden (Meldung des Konverters: {error}).",
     summaryWarnings: {
       one: "{count}\u00a0Warnung, in ihrer Zeile angezeigt.",
       other: "{count}\u00a0Warnungen, in ihren Zeilen angezeigt.",

@@ -54,6 +54,26 @@ export default {
     saveGroup: "Save all as one group file",
     groupBlocked: "Two or more ROMs would have the same name on the calculator (see their " +
         "warnings): give each a name of its own to save one group file.",
+    // {size} is kilobyteCount.
+    groupSize: {
+      one: "The group file holds {count}\u00a0ROM in {size}.",
+      other: "The group file holds {count}\u00a0ROMs in {size}.",
+    },
+    // {size} and {ram} are kilobyteCount; the parts' links follow.
+    groupTooLarge: {
+      one: "At {size}, the group file will not fit at once in the {ram} of RAM a calculator " +
+          "gives variables. Save it in {count}\u00a0part instead, which fits:",
+      other: "At {size}, the group file will not fit at once in the {ram} of RAM a calculator " +
+          "gives variables. Save it in these {count}\u00a0parts instead, each of which fits, and " +
+          "send them one after the other:",
+    },
+    // {max} is mebibyteCount.
+    groupOverMax: "As one file it would be larger than link software reads ({max}), so it is " +
+        "offered in parts only.",
+    // {file} is the part's download link, {size} kilobyteCount.
+    groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
+    kilobyteCount: { one: "{count}\u00a0KB", other: "{count}\u00a0KB" },
+    groupFailed: "The group file could not be made (the converter says: {error}).",
     summaryWarnings: {
       one: "{count}\u00a0warning, shown on its row.",
       other: "{count}\u00a0warnings, shown on their rows.",

@@ -47,6 +47,23 @@ export default {
     groupBlocked: "Plusieurs fichiers auraient le même nom sur la calculatrice (voir leurs " +
         "avertissements)\u00a0: donnez à chacun son propre nom pour enregistrer un seul fichier " +
         "de groupe.",
+    groupSize: {
+      one: "Le fichier de groupe contient {count}\u00a0ROM et fait {size}.",
+      other: "Le fichier de groupe contient {count}\u00a0ROM et fait {size}.",
+    },
+    groupTooLarge: {
+      one: "Avec {size}, le fichier de groupe ne tiendra pas d’un coup dans les {ram} de RAM " +
+          "qu’une calculatrice réserve aux variables. Enregistrez-le plutôt en {count}\u00a0partie, " +
+          "qui y tient\u00a0:",
+      other: "Avec {size}, le fichier de groupe ne tiendra pas d’un coup dans les {ram} de RAM " +
+          "qu’une calculatrice réserve aux variables. Enregistrez-le plutôt en ces " +
+          "{count}\u00a0parties, qui y tiennent chacune, et envoyez-les l’une après l’autre\u00a0:",
+    },
+    groupOverMax: "En un seul fichier, il dépasserait ce que lisent les logiciels de liaison " +
+        "({max})\u202f; il n’est donc proposé qu’en parties.",
+    groupPart: { one: "{file}\u00a0: {count}\u00a0ROM, {size}", other: "{file}\u00a0: {count}\u00a0ROM, {size}" },
+    kilobyteCount: { one: "{count}\u00a0ko", other: "{count}\u00a0ko" },
+    groupFailed: "Le fichier de groupe n’a pas pu être créé (message du convertisseur\u00a0: {error}).",
     summaryWarnings: {
       one: "{count}\u00a0avertissement, affiché sur sa ligne.",
       other: "{count}\u00a0avertissements, affichés sur leurs lignes.",
