@@ -177,7 +177,8 @@ function firstScreen(rom) {
         unknownInstructionAt: unknownAt < 0 ? null : unknownAt,
         outsideMemory: Boolean(_velmora_first_screen_outside_memory(screen)),
       },
-      stop: UTF8ToString(_velmora_first_screen_stop(screen)),
+      // The interpreter's "waits_for_key" is the page's "waitsForKey".
+      stop: UTF8ToString(_velmora_first_screen_stop(screen)).replace(/_(.)/g, (_, c) => c.toUpperCase()),
     };
   } finally {
     copies.free();

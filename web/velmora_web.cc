@@ -231,22 +231,9 @@ EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_outside_memory(const FirstScreen*
   return screen->facts.outside_memory;
 }
 
-// Why the run stopped, as the page's result names it.
+// Why the run stopped, as the interpreter names it ("waits_for_key").
 EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_stop(const FirstScreen* screen) {
-  using velmora::preview::Stop;
-  switch (screen->stop) {
-    case Stop::waits_for_key:
-      return "waitsForKey";
-    case Stop::program_ended:
-      return "programEnded";
-    case Stop::budget_spent:
-      return "budgetSpent";
-    case Stop::unknown_instruction:
-      return "unknownInstruction";
-    case Stop::outside_memory:
-      return "outsideMemory";
-  }
-  return "";
+  return velmora::preview::stop_name(screen->stop);
 }
 
 // The size of the group velmora_group_finish makes of `files` ROMs whose

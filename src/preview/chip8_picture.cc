@@ -500,4 +500,20 @@ FirstScreen first_screen(std::span<const std::uint8_t> rom) {
   return picture(m, last_lit, Stop::budget_spent);
 }
 
+const char* stop_name(Stop stop) {
+  switch (stop) {
+    case Stop::waits_for_key:
+      return "waits_for_key";
+    case Stop::program_ended:
+      return "program_ended";
+    case Stop::budget_spent:
+      return "budget_spent";
+    case Stop::unknown_instruction:
+      return "unknown_instruction";
+    case Stop::outside_memory:
+      return "outside_memory";
+  }
+  return "";
+}
+
 }  // namespace velmora::preview

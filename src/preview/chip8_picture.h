@@ -73,4 +73,8 @@ struct FirstScreen {
 
 FirstScreen first_screen(std::span<const std::uint8_t> rom);
 
+// The stop's name as the enumerator spells it ("waits_for_key"), for the
+// tools and the page that report it.
+const char* stop_name(Stop stop);
+
 }  // namespace velmora::preview

@@ -17,24 +17,6 @@
 
 namespace {
 
-using velmora::preview::Stop;
-
-const char* stop_name(Stop stop) {
-  switch (stop) {
-    case Stop::waits_for_key:
-      return "waits_for_key";
-    case Stop::program_ended:
-      return "program_ended";
-    case Stop::budget_spent:
-      return "budget_spent";
-    case Stop::unknown_instruction:
-      return "unknown_instruction";
-    case Stop::outside_memory:
-      return "outside_memory";
-  }
-  return "?";
-}
-
 const char* boolean(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
@@ -58,7 +40,7 @@ int main(int argc, char** argv) {
         "\"unknownInstructionAt\":%s,\"outsideMemory\":%s,\"stop\":\"%s\"}\n",
         screen.width, screen.height, pixels.c_str(), boolean(screen.facts.super_chip),
         boolean(screen.facts.xo_chip), unknown.c_str(), boolean(screen.facts.outside_memory),
-        stop_name(screen.stop));
+        velmora::preview::stop_name(screen.stop));
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
