@@ -1,41 +1,74 @@
 // Opens a ZIP archive of ROMs in the page, with the limits that keep a
-// hostile archive from stalling or exhausting it: the entry count and the
-// total size the archive declares are checked before anything is inflated,
-// and no entry may inflate to more than it declares. Archives inside the
-// archive are not opened. Needs fflate's Inflate (the page's ZIP library).
-// What it refuses comes back as a message key and its parameters.
-import { Inflate, inflateSync } from "fflate";
+// hostile archive from stalling or exhausting it. The entry count and the
+// total size the archive declares are checked before anything is inflated;
+// entries whose bytes overlap each other or the directory (the construction
+// that lets a small archive unpack to far more than it holds) refuse the
+// archive, as Info-ZIP's unzip does; each stream is inflated a piece at a
+// time and no further than its declared size. So the work done on an
+// archive stays within a small multiple of its length plus the unpacked
+// limit, and `open` reports it. Archives inside the archive are not opened.
+// Every refusal is a message key and its parameters; nothing throws.
+import { Inflate } from "fflate";
 
-// A stream that fails may first have inflated to a thousand times its
-// length, which nothing counts: the damaged entries' streams together may
-// hold at most damagedInput bytes before the archive counts as damaged.
-// An archive file larger than fileSize holds more than totalSize or is
-// mostly not its entries: the page reads no more of it.
-export const LIMITS = {
+// A stream that fails may have inflated its last piece to a thousand times
+// that piece's length first: the last pieces of the damaged entries' streams
+// together may hold at most damagedInput bytes before the archive counts as
+// damaged. An archive file larger than fileSize holds more than totalSize or
+// is mostly not its entries. A name longer than nameLength bytes is kept and
+// shown cut there, and its entry refused.
+const LIMITS = {
   entries: 10000, totalSize: 64 * 1024 * 1024, damagedInput: 64 * 1024, fileSize: 80 * 1024 * 1024,
+  nameLength: 1024,
 };
-// Compressed bytes handed to the inflater at a time when a stream is too
-// long for what it declares: one push inflates to at most about a thousand
-// times as much, so an overlong entry is caught after little work.
-const CHUNK = 1024;
+
+// The records, as the ZIP application note lays them out (little-endian):
+// each one's signature, its fixed length and the offsets of the fields read.
+const LOCAL = { signature: 0x04034b50, length: 30, nameLength: 26, extraLength: 28 };
+const CENTRAL = {
+  signature: 0x02014b50, length: 46, flags: 8, method: 10, crc: 16, compressedSize: 20, size: 24,
+  nameLength: 28, extraLength: 30, commentLength: 32, localOffset: 42,
+};
+const END = { signature: 0x06054b50, length: 22, count: 10, directorySize: 12, directoryOffset: 16 };
+// Comes right before END when the archive has ZIP64 records.
+const ZIP64_LOCATOR = { signature: 0x07064b50, length: 20 };
+// Comes right before ZIP64_LOCATOR; longer only with the extensible data of
+// central-directory encryption, which the page cannot read anyway.
+const ZIP64_END = { signature: 0x06064b50, length: 56, count: 32, directorySize: 40, directoryOffset: 48 };
+// In a central header's extra field: an 8-byte value for each of size,
+// compressed size and local offset, in that order, that the header sets to
+// ZIP64_MARK.
+const ZIP64_EXTRA = 0x0001;
+const ZIP64_MARK = 0xffffffff;
+// The end record ends the file but for a comment of at most this length.
+const MAX_COMMENT = 0xffff;
+const FLAG_ENCRYPTED = 0x0001;
+const FLAG_UTF8 = 0x0800;
+const STORED = 0;
+const DEFLATED = 8;
+
+// Compressed bytes handed to the inflater at a time: one piece inflates to
+// at most about a thousand times as much, so a stream that gives more than
+// it declares is caught after little work; an honest ROM's stream is one
+// piece.
+const PIECE = 8 * 1024;
+// Every DEFLATE block but an empty one gives output within its first 65,540
+// bytes (a stored block and its header). A stream that gives nothing for
+// longer has ended before its declared size, with bytes after it, or is
+// padded as no encoder pads: either way it is damaged.
+const QUIET_INPUT = 0x10000 + PIECE;
 
 const u16 = (b, at) => b[at] | (b[at + 1] << 8);
-const u32 = (b, at) => (u16(b, at) + u16(b, at + 2) * 0x10000);
+const u32 = (b, at) => u16(b, at) + u16(b, at + 2) * 0x10000;
 const u64 = (b, at) => u32(b, at) + u32(b, at + 4) * 0x100000000;
-
-function startsWith(bytes, signature) {
-  return signature.every((byte, i) => bytes[i] === byte);
-}
 
 // Chosen as a ZIP by its name or by its first bytes (a local header or the
 // end record of an empty archive).
-export function isZip(name, bytes) {
-  return /\.zip$/i.test(name) || startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) ||
-      startsWith(bytes, [0x50, 0x4b, 0x05, 0x06]);
+function isZip(name, bytes) {
+  return /\.zip$/i.test(name) || u32(bytes, 0) === LOCAL.signature || u32(bytes, 0) === END.signature;
 }
 
 let crcTable = null;
-export function crc32(bytes) {
+function crc32(bytes) {
   if (!crcTable) {
     crcTable = new Int32Array(256);
     for (let n = 0; n < 256; ++n) {
@@ -51,167 +84,225 @@ export function crc32(bytes) {
 
 // Names without the UTF-8 flag are IBM code page 437, as MS-DOS wrote them;
 // many tools write UTF-8 without the flag, so valid UTF-8 is taken as such.
+// Of a longer name only the first `max` bytes are decoded (a cut character
+// left out), then "…": a directory of long names costs no more than its
+// length.
 const CP437_HIGH = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»" +
     "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +
     "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
-function entryName(bytes, utf8Flag) {
+function entryName(bytes, utf8Flag, max) {
+  const cut = bytes.length > max;
+  const kept = bytes.subarray(0, max);
+  const decode = (fatal) => new TextDecoder("utf-8", { fatal, ignoreBOM: true }).decode(kept, { stream: cut });
+  let text;
   try {
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    text = decode(true);
   } catch {
-    if (utf8Flag) return new TextDecoder().decode(bytes);
-    return Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80]))
-        .join("");
+    text = utf8Flag ? decode(false) :
+        Array.from(kept, (b) => (b < 0x80 ? String.fromCharCode(b) : CP437_HIGH[b - 0x80])).join("");
   }
+  return { path: cut ? text + "…" : text, cut };
 }
 
-function findEnd(bytes) {
-  for (let at = bytes.length - 22; at >= Math.max(0, bytes.length - 22 - 0xffff); --at)
-    if (u32(bytes, at) === 0x06054b50) return at;
-  return -1;
+function findEnd(bytes, work) {
+  const last = bytes.length - END.length;
+  const first = Math.max(0, last - MAX_COMMENT);
+  let at = last;
+  while (at >= first && u32(bytes, at) !== END.signature) --at;
+  work.scanned += bytes.length - Math.max(at, first, 0);
+  return at >= first ? at : -1;
 }
 
-// The central directory's place and entry count, from the end record (and
-// its ZIP64 form when the plain one says "see there"); null when damaged.
-function directory(bytes) {
-  const end = findEnd(bytes);
-  if (end < 0) return null;
-  let count = u16(bytes, end + 10);
-  let offset = u32(bytes, end + 16);
-  if (count === 0xffff || offset === 0xffffffff) {
-    const locator = end - 20;
-    if (locator < 0 || u32(bytes, locator) !== 0x07064b50) return null;
-    const record = u64(bytes, locator + 8);
-    if (record + 56 > bytes.length || u32(bytes, record) !== 0x06064b50) return null;
-    count = u64(bytes, record + 32);
-    offset = u64(bytes, record + 48);
+// Where the central directory lies ([start, end): it ends where the end
+// records begin), its entry count as the end record declares it, and the
+// length of what comes before the archive (a self-extractor's program): the
+// directory lies where its size says, and the offsets in it are taken as
+// counted from where the archive starts, as unzip takes them. Null when
+// damaged.
+function directory(bytes, work) {
+  const endAt = findEnd(bytes, work);
+  if (endAt < 0) return null;
+  let end = endAt;
+  let record = END;
+  const locator = endAt - ZIP64_LOCATOR.length;
+  if (locator >= 0 && u32(bytes, locator) === ZIP64_LOCATOR.signature) {
+    end = locator - ZIP64_END.length;
+    if (end < 0 || u32(bytes, end) !== ZIP64_END.signature) return null;
+    record = ZIP64_END;
+    work.scanned += ZIP64_END.length + ZIP64_LOCATOR.length;
   }
-  return { count, offset };
+  const read = record === END ? u32 : u64;
+  const count = record === END ? u16(bytes, end + END.count) : u64(bytes, end + ZIP64_END.count);
+  const start = end - read(bytes, end + record.directorySize);
+  const prefix = start - read(bytes, end + record.directoryOffset);
+  if (start < 0 || prefix < 0) return null;
+  return { start, end, count, prefix };
 }
 
-// The entries as the central directory declares them.
-function declaredEntries(bytes, { count, offset }) {
+// Reads into `entry` the values its header sets to ZIP64_MARK; false when
+// the extra field lacks them.
+function zip64Values(extra, entry, work) {
+  const fields = ["size", "compressedSize", "local"].filter((field) => entry[field] === ZIP64_MARK);
+  if (fields.length === 0) return true;
+  for (let at = 0; at + 4 <= extra.length; at += 4 + u16(extra, at + 2)) {
+    work.scanned += 4;
+    if (u16(extra, at) !== ZIP64_EXTRA) continue;
+    const length = u16(extra, at + 2);
+    if (length < 8 * fields.length || at + 4 + length > extra.length) return false;
+    fields.forEach((field, i) => { entry[field] = u64(extra, at + 4 + 8 * i); });
+    work.scanned += 8 * fields.length;
+    return true;
+  }
+  return false;
+}
+
+// The entries as the central directory holds them, which must be as many as
+// the end record counts; null when damaged.
+function centralEntries(bytes, place, limits, work) {
   const entries = [];
-  let at = offset;
-  for (let i = 0; i < count; ++i) {
-    if (at + 46 > bytes.length || u32(bytes, at) !== 0x02014b50) return null;
-    const nameLength = u16(bytes, at + 28);
-    const flags = u16(bytes, at + 8);
-    entries.push({
-      path: entryName(bytes.subarray(at + 46, at + 46 + nameLength), flags & 0x800),
+  for (let at = place.start; at < place.end;) {
+    if (entries.length === place.count || at + CENTRAL.length > place.end ||
+        u32(bytes, at) !== CENTRAL.signature) return null;
+    const nameAt = at + CENTRAL.length;
+    const nameLength = u16(bytes, at + CENTRAL.nameLength);
+    const extraAt = nameAt + nameLength;
+    const extraLength = u16(bytes, at + CENTRAL.extraLength);
+    const next = extraAt + extraLength + u16(bytes, at + CENTRAL.commentLength);
+    if (next > place.end) return null;
+    const flags = u16(bytes, at + CENTRAL.flags);
+    const name = bytes.subarray(nameAt, extraAt);
+    const entry = {
+      ...entryName(name, flags & FLAG_UTF8, limits.nameLength),
+      folder: name[name.length - 1] === 0x2f,
       flags,
-      method: u16(bytes, at + 10),
-      crc: u32(bytes, at + 16),
-      compressedSize: u32(bytes, at + 20),
-      size: u32(bytes, at + 24),
-      local: u32(bytes, at + 42),
-    });
-    at += 46 + nameLength + u16(bytes, at + 30) + u16(bytes, at + 32);
+      method: u16(bytes, at + CENTRAL.method),
+      crc: u32(bytes, at + CENTRAL.crc),
+      compressedSize: u32(bytes, at + CENTRAL.compressedSize),
+      size: u32(bytes, at + CENTRAL.size),
+      local: u32(bytes, at + CENTRAL.localOffset),
+    };
+    work.scanned += CENTRAL.length + Math.min(nameLength, limits.nameLength);
+    if (!zip64Values(bytes.subarray(extraAt, extraAt + extraLength), entry, work)) return null;
+    entry.local += place.prefix;
+    entries.push(entry);
+    at = next;
   }
-  return entries;
+  return entries.length === place.count ? entries : null;
 }
 
-class Overlong extends Error {}
-
-// No encoder makes a deflate stream this long for `size` bytes: a longer
-// one is damaged or made to inflate to more.
-const deflateBound = (size) => 2 * size + 1024;
-
-// Inflates into a buffer one byte larger than declared, so that more shows
-// as that byte filled; fflate drops what does not fit. The work is bounded
-// by the stream's length, which deflateBound keeps small.
-function inflateBounded(data, size) {
-  let out;
-  try {
-    out = inflateSync(data, { out: new Uint8Array(size + 1) });
-  } catch {
-    return null;
+// Finds where each entry's packed data starts (left unset when its local
+// header is missing: that entry is damaged) and tells whether any two
+// entries' bytes, from local header to the end of the packed data, overlap
+// or reach into the directory. As for unzip, an entry whose header is
+// missing still may not start inside another entry.
+function overlapping(bytes, entries, directoryStart, work) {
+  const spans = [];
+  for (const entry of entries) {
+    const at = entry.local;
+    if (at + LOCAL.length <= bytes.length && u32(bytes, at) === LOCAL.signature) {
+      work.scanned += LOCAL.length;
+      entry.dataAt = at + LOCAL.length + u16(bytes, at + LOCAL.nameLength) + u16(bytes, at + LOCAL.extraLength);
+      spans.push({ start: at, end: entry.dataAt + entry.compressedSize });
+    } else if (at < directoryStart) {
+      spans.push({ start: at, end: at + 1 });
+    }
   }
-  if (out.length > size) throw new Overlong();
-  return out.length === size ? out : null;
+  spans.sort((a, b) => a.start - b.start);
+  return spans.some((span, i) => span.end > (spans[i + 1]?.start ?? directoryStart));
 }
 
-// A stream too long for what it declares goes through the inflater a
-// chunk at a time and stops as soon as it gives more than declared.
-function inflateChunked(data, size) {
+// Inflates a piece at a time until the declared size is out, so that bytes
+// after the stream's end are never looked at. { bytes (null when damaged),
+// lastPiece: the length of the last piece given to the inflater }.
+function inflate(data, size, work) {
   const out = new Uint8Array(size);
   let length = 0;
   const inflater = new Inflate((chunk) => {
-    if (length + chunk.length > size) throw new Overlong();
-    out.set(chunk, length);
+    work.inflated += chunk.length;
+    if (length + chunk.length <= size) out.set(chunk, length);
     length += chunk.length;
   });
+  let input = 0;
+  let lastPiece = 0;
+  let quiet = 0;
   try {
-    for (let i = 0; i < data.length; i += CHUNK)
-      inflater.push(data.subarray(i, i + CHUNK), i + CHUNK >= data.length);
-  } catch (error) {
-    if (error instanceof Overlong) throw error;
-    return null;
+    while (length < size) {
+      if (input === data.length || quiet > QUIET_INPUT) return { bytes: null, lastPiece };
+      const piece = data.subarray(input, input + PIECE);
+      input += piece.length;
+      lastPiece = piece.length;
+      work.scanned += piece.length;
+      const before = length;
+      inflater.push(piece, input === data.length);
+      quiet = length > before ? 0 : quiet + piece.length;
+    }
+  } catch {
+    return { bytes: null, lastPiece };
   }
-  return length === size ? out : null;
+  return { bytes: length === size ? out : null, lastPiece };
 }
 
-// The entry's bytes: null when damaged; throws Overlong when it inflates
-// to more than it declares.
-function inflateEntry(bytes, entry) {
-  const at = entry.local;
-  if (at + 30 > bytes.length || u32(bytes, at) !== 0x04034b50) return null;
-  const start = at + 30 + u16(bytes, at + 26) + u16(bytes, at + 28);
-  const data = bytes.subarray(start, start + entry.compressedSize);
-  if (data.length !== entry.compressedSize) return null;
-  let out;
-  if (entry.method === 0) {
-    if (data.length > entry.size) throw new Overlong();
-    out = data.length === entry.size ? Uint8Array.from(data) : null;
-  } else if (data.length <= deflateBound(entry.size)) {
-    out = inflateBounded(data, entry.size);
+// The entry's bytes, null when damaged, and the length of the last piece
+// the inflater was given.
+function unpack(bytes, entry, work) {
+  if (entry.dataAt === undefined) return { bytes: null, lastPiece: 0 };
+  const data = bytes.subarray(entry.dataAt, entry.dataAt + entry.compressedSize);
+  let unpacked;
+  if (entry.method === DEFLATED) {
+    unpacked = inflate(data, entry.size, work);
   } else {
-    out = inflateChunked(data, entry.size);
+    work.scanned += Math.min(data.length, entry.size);
+    unpacked = { bytes: data.length === entry.size ? data.slice() : null, lastPiece: 0 };
   }
-  return out && crc32(out) === entry.crc ? out : null;
+  if (unpacked.bytes && crc32(unpacked.bytes) !== entry.crc) unpacked.bytes = null;
+  return unpacked;
 }
-
-const refusal = (key, params = {}) => ({ refusal: { key, params } });
 
 // Each file entry in the archive's order: { path (inside the archive), name
-// (without its folders), then bytes, or declaredSize alone when it is
-// larger than maxEntrySize, or refusal }. Or, for the archive as a whole,
-// { refusal }. Folders and the macOS metadata folder are left out.
-export function open(bytes, { maxEntrySize, limits = LIMITS }) {
-  const place = directory(bytes);
-  if (!place) return refusal("zipDamaged");
+// (without its folders), then bytes, or declaredSize alone when it is larger
+// than maxEntrySize, or refusal: { key, params } }; or, for the archive as a
+// whole, { refusal }. Either way `work`: { inflated, scanned }, the bytes the
+// inflater gave and the bytes of the archive read. Folders and the macOS
+// metadata folder are left out. `size` is the file's whole length, when
+// `bytes` holds only its start.
+function open(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
+  const work = { inflated: 0, scanned: 0 };
+  const refused = (key, params = {}) => ({ refusal: { key, params }, work });
+  if (size > limits.fileSize) return refused("reasonZipFileTooLarge", { size, max: limits.fileSize });
+  const place = directory(bytes, work);
+  if (!place) return refused("reasonZipDamaged");
   if (place.count > limits.entries)
-    return refusal("zipTooManyEntries", { count: place.count, max: limits.entries });
-  const declared = declaredEntries(bytes, place);
-  if (!declared) return refusal("zipDamaged");
+    return refused("reasonZipTooManyEntries", { count: place.count, max: limits.entries });
+  const declared = centralEntries(bytes, place, limits, work);
+  if (!declared) return refused("reasonZipDamaged");
   const total = declared.reduce((sum, entry) => sum + entry.size, 0);
-  if (total > limits.totalSize)
-    return refusal("zipTooLarge", { size: total, max: limits.totalSize });
+  if (total > limits.totalSize) return refused("reasonZipTooLarge", { size: total, max: limits.totalSize });
+  if (overlapping(bytes, declared, place.start, work)) return refused("reasonZipOverlapping");
   const entries = [];
   let damagedInput = 0;
   for (const entry of declared) {
-    if (entry.path.endsWith("/") || /^__MACOSX\//.test(entry.path)) continue;
+    if (entry.folder || entry.path.startsWith("__MACOSX/")) continue;
     const name = entry.path.slice(entry.path.search(/[^/\\]*$/));
     const item = { path: entry.path, name };
-    if (/\.zip$/i.test(name)) item.refusal = { key: "reasonNestedArchive", params: {} };
+    const refuse = (key, params = {}) => { item.refusal = { key, params }; };
+    if (entry.cut) refuse("reasonNameTooLong", { max: limits.nameLength });
+    else if (/\.zip$/i.test(name)) refuse("reasonNestedArchive");
     else if (entry.size > maxEntrySize) item.declaredSize = entry.size;
-    else if (entry.flags & 1) item.refusal = { key: "reasonEncrypted", params: {} };
-    else if (entry.method !== 0 && entry.method !== 8)
-      item.refusal = { key: "reasonPackedUnknown", params: {} };
+    else if (entry.flags & FLAG_ENCRYPTED) refuse("reasonEncrypted");
+    else if (entry.method !== STORED && entry.method !== DEFLATED) refuse("reasonPackedUnknown");
     else {
-      try {
-        item.bytes = inflateEntry(bytes, entry);
-      } catch (error) {
-        if (!(error instanceof Overlong)) throw error;
-        return refusal("zipOverlong", { entry: entry.path, size: entry.size });
-      }
-      if (!item.bytes) {
-        item.refusal = { key: "reasonDamagedEntry", params: {} };
-        damagedInput += entry.compressedSize;
-        if (damagedInput > limits.damagedInput) return refusal("zipDamaged");
+      const unpacked = unpack(bytes, entry, work);
+      if (unpacked.bytes) {
+        item.bytes = unpacked.bytes;
+      } else {
+        refuse("reasonDamagedEntry");
+        damagedInput += unpacked.lastPiece;
+        if (damagedInput > limits.damagedInput) return refused("reasonZipDamaged");
       }
     }
     entries.push(item);
   }
-  return { entries };
+  return { entries, work };
 }
 
+export { LIMITS, isZip, open, crc32 };

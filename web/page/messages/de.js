@@ -61,14 +61,16 @@ export default {
     reasonZipFileTooLarge: "Die Datei selbst ist {size} groß, die Seite öffnet aber nur " +
         "ZIP-Archive bis {max}.",
     mebibyteCount: { one: "{count}\u00a0MiB", other: "{count}\u00a0MiB" },
-    reasonZipOverlong: "{entry} wird beim Entpacken größer als die angegebenen {size}. Das " +
-        "ZIP-Archiv ist beschädigt oder wurde erstellt, um Schaden anzurichten.",
+    reasonZipOverlapping: "Einige seiner Einträge teilen sich dieselben Bytes, wie in einem " +
+        "Archiv, das entpackt weit mehr ergeben soll, als es enthält.",
     reasonNestedArchive: "Es ist ein ZIP-Archiv in einem anderen, und solche öffnet die Seite " +
         "nicht. Entpacken Sie es zuerst aus dem äußeren ZIP-Archiv, und wählen Sie es dann aus.",
     reasonEncrypted: "Die Datei ist verschlüsselt, und die Seite kann sie nicht entpacken.",
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",
     reasonDamagedEntry: "Die Datei ist im ZIP-Archiv beschädigt.",
+    reasonNameTooLong: "Der Name der Datei ist länger als {max}\u00a0Byte, mehr, als die Seite " +
+        "von einem Namen behält.",
 
     warnClash: {
       one: "Auf dem Taschenrechner wird daraus {variable}, ebenso wie aus {others}: Die " +

@@ -72,14 +72,14 @@ export default {
     reasonZipFileTooLarge: "the file itself is {size}, and the page opens ZIP archives of at " +
         "most {max}.",
     mebibyteCount: { one: "{count}\u00a0MiB", other: "{count}\u00a0MiB" },
-    // {size} is byteCount.
-    reasonZipOverlong: "{entry} unpacks to more than the {size} it declares, so the ZIP archive " +
-        "is damaged or was made to do harm.",
+    reasonZipOverlapping: "some of its entries share their bytes, as in an archive made to " +
+        "unpack to far more than it holds.",
     reasonNestedArchive: "it is a ZIP archive inside another one, which the page does not open; " +
         "extract it from the outer ZIP archive first, then choose it.",
     reasonEncrypted: "it is encrypted, and the page cannot unpack it.",
     reasonPackedUnknown: "it is packed with a method the page cannot unpack.",
     reasonDamagedEntry: "it is damaged in the ZIP archive.",
+    reasonNameTooLong: "its name is longer than {max}\u00a0bytes, the most the page keeps of a name.",
 
     // Warnings on a row; the file is still offered. {variable} is the folder
     // and name the calculator stores, {others} the other rows' ROMs as a list.

@@ -61,13 +61,14 @@ export default {
     reasonZipFileTooLarge: "le fichier fait à lui seul {size}, et la page n’ouvre que des " +
         "archives ZIP d’au plus {max}.",
     mebibyteCount: { one: "{count}\u00a0Mio", other: "{count}\u00a0Mio" },
-    reasonZipOverlong: "une fois décompressé, {entry} dépasse les {size} annoncés\u202f; " +
-        "l’archive ZIP est endommagée ou a été conçue pour nuire.",
+    reasonZipOverlapping: "certaines de ses entrées partagent les mêmes octets, comme dans une " +
+        "archive conçue pour se décompresser en bien plus qu’elle ne contient.",
     reasonNestedArchive: "c’est une archive ZIP dans une autre, que la page n’ouvre pas\u202f; " +
         "extrayez-la d’abord de l’archive ZIP qui la contient, puis choisissez-la.",
     reasonEncrypted: "il est chiffré, et la page ne peut pas le décompresser.",
     reasonPackedUnknown: "il est compressé par une méthode que la page ne sait pas décompresser.",
     reasonDamagedEntry: "il est endommagé dans l’archive ZIP.",
+    reasonNameTooLong: "son nom dépasse {max}\u00a0octets, le plus long que la page garde d’un nom.",
 
     warnClash: {
       one: "Sur la calculatrice, ce fichier devient la variable {variable}, tout comme " +
