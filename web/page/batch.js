@@ -313,7 +313,7 @@ export async function inSlices(count, work, { progress = () => {}, stopped = () 
   let i = 0;
   while (i < count && !stopped()) {
     const start = performance.now();
-    while (i < count && performance.now() - start < slice) work(i++);
+    do work(i++); while (i < count && performance.now() - start < slice);
     progress(i);
     if (i < count) await pause();
   }
