@@ -27,10 +27,10 @@ const DECIDING_BYTES = 4097;
 // only its start, enough to refuse it by its size.
 export async function readFile(file) {
   try {
-    const start = new Uint8Array(await file.slice(0, DECIDING_BYTES).arrayBuffer());
-    const whole = file.size <= DECIDING_BYTES ||
-        (zip.isZip(file.name, start) && file.size <= zip.LIMITS.fileSize);
-    const bytes = whole && file.size > DECIDING_BYTES ? new Uint8Array(await file.arrayBuffer()) : start;
+    const small = file.size <= DECIDING_BYTES;
+    const start = new Uint8Array(await (small ? file : file.slice(0, DECIDING_BYTES)).arrayBuffer());
+    const whole = !small && zip.isZip(file.name, start) && file.size <= zip.LIMITS.fileSize;
+    const bytes = whole ? new Uint8Array(await file.arrayBuffer()) : start;
     return { name: file.name, bytes, size: file.size };
   } catch (error) {
     return { name: file.name, readError: error?.message || String(error) };

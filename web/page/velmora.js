@@ -150,7 +150,9 @@ function rowItem(i) {
   view.nameLabel = element("label", { htmlFor: "name-" + i });
   view.input = element("input", { id: "name-" + i, type: "text", autocomplete: "off",
                                   autocapitalize: "off", spellcheck: false });
-  view.input.setAttribute("aria-describedby", view.line.id + " warnings-" + i);
+  // Its warnings, those folded behind "more" too, are the field's
+  // description: a screen reader says them all on the field.
+  view.input.setAttribute("aria-describedby", `${view.line.id} warnings-${i} more-${i}`);
   view.input.value = row.varName ?? row.result.variableName;
   view.input.addEventListener("input", () => rename(i, view.input.value));
   field.append(view.nameLabel, view.input);
@@ -189,17 +191,17 @@ function showMarks(i) {
   if (!view.line) return;
   const row = rows[i];
   view.tick.checked = row.ticked;
-  view.item.classList.toggle("unticked", !row.ticked);
   const texts = batch.rowWarnings(rows, index, i).map((warning) => warningText(warning, i));
   view.item.classList.toggle("clean", texts.length === 0);
   const shown = texts.slice(0, 1).map((text) => element("p", { className: "warning-text", textContent: text }));
   if (texts.length > 1) {
     const more = element("details");
     more.append(element("summary", { textContent: t.text("moreWarnings", { count: texts.length - 1 }) }),
-                element("ul", {}));
+                element("ul"));
     more.lastChild.append(...texts.slice(1).map((text) =>
       element("li", { className: "warning-text", textContent: text })));
-    shown.push(more);
+    // What the name field's description says of them while they are folded.
+    shown.push(more, element("span", { id: "more-" + i, hidden: true, textContent: texts.slice(1).join(" ") }));
   }
   view.warnings.replaceChildren(...shown);
   view.warnings.hidden = texts.length === 0;
@@ -325,22 +327,22 @@ async function sliced(count, work) {
 }
 
 // Appends the rows of `newSources` to the list, converting and showing them
-// in slices.
+// in slices; the rows whose clash marks they changed show them after.
 async function appendRows(newSources) {
   const first = rows.length;
   const items = [];
-  const added = [];
+  const touched = new Set();
   const outcome = await sliced(newSources.length, (k) => {
     const [row] = batch.addRows(converter, [newSources[k]], settings(), seen);
     const i = first + k;
     rows.push(row);
-    added.push(...index.set(i, row));
+    index.set(i, row).forEach((j) => touched.add(j));
     items.push(rowItem(i));
     // Rows shown a slice at a time, so that the first are there early.
-    if (items.length >= 200 || k === newSources.length - 1) results.append(...items.splice(0));
+    if (items.length >= 200) results.append(...items.splice(0));
   });
   results.append(...items.splice(0));
-  for (const j of new Set(added)) if (j < first) showMarks(j);
+  for (const j of touched) showMarks(j);
   if (!outcome.superseded) showSummary();
 }
 

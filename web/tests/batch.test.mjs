@@ -247,7 +247,7 @@ describe("hostile and damaged archives", () => {
   });
 
   test("a file that cannot be read is a row that says so", async () => {
-    const gone = { name: "gone.ch8", size: 10, slice: () => ({ arrayBuffer: () => Promise.reject(new Error("It is gone.")) }) };
+    const gone = { name: "gone.ch8", size: 10, arrayBuffer: () => Promise.reject(new Error("It is gone.")) };
     assert.deepEqual(await batch.readFile(gone), { name: "gone.ch8", readError: "It is gone." });
   });
 

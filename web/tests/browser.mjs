@@ -65,13 +65,19 @@ export async function openPage(browser, viewport = { width: 760, height: 900 }) 
   return page;
 }
 
+// Waits until the page shows `rows` rows and its work has ended (no Stop
+// control in sight).
+export async function waitForRows(page, rows, options = {}) {
+  await page.waitForFunction((count) => document.querySelectorAll("#results > li").length === count &&
+      document.getElementById("stop").hidden, options, rows);
+}
+
 // Chooses `files` (each with a path) and waits for `rows` rows (a ZIP gives
-// one per ROM in it).
+// one per ROM in it; files set aside give none).
 export async function chooseFiles(page, files, rows = files.length) {
   const input = await page.$("#roms");
   await input.uploadFile(...files.map((rom) => rom.path));
-  await page.waitForFunction(
-      (count) => document.querySelectorAll("#results > li").length === count, {}, rows);
+  await waitForRows(page, rows);
 }
 
 export async function downloadBytes(page, href) {
@@ -96,16 +102,35 @@ export async function dropUnreadable(page, good) {
     transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
   }, [...good.bytes]);
-  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+  await waitForRows(page, 2);
+}
+
+// What the ZIP's or the group's link (`selector`) saves, made as the reader
+// clicks it: [name, bytes], or null when the link makes nothing. The click
+// itself downloads nothing here.
+export async function savedFile(page, selector) {
+  const link = await page.evaluate((chosen) => {
+    const a = document.querySelector(chosen);
+    const keep = (event) => event.preventDefault();
+    window.addEventListener("click", keep, { capture: true, once: true });
+    a.click();
+    return a.href.startsWith("blob:") ? [a.getAttribute("download"), a.href] : null;
+  }, selector);
+  return link && [link[0], await downloadBytes(page, link[1])];
 }
 
 // Every download the page offers: [name, bytes], the rows' in their order,
 // then the ZIP's and the group file's.
 export async function downloads(page) {
-  const links = await page.$$eval("a[download][href]:not([hidden])",
+  const links = await page.$$eval("#results a[download][href]",
                                   (all) => all.map((a) => [a.getAttribute("download"), a.href]));
   const files = [];
   for (const [name, href] of links) files.push([name, await downloadBytes(page, href)]);
+  for (const selector of ["#save-all", "#save-group"]) {
+    const visible = await page.$eval(selector, (a) => !a.hidden && !a.hasAttribute("aria-disabled"));
+    const saved = visible && await savedFile(page, selector);
+    if (saved) files.push(saved);
+  }
   return files;
 }
 

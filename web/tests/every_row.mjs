@@ -53,6 +53,9 @@ export const EVERY_ROW_FILES = [
 // names to fix (the untitled ROM's name is empty), the two pongs clash.
 export const EVERY_ROW_COUNT = 10 + 3 + 3;
 export const EVERY_ROW_SET_ASIDE = 3;
+// The warnings the rows show in all: one each for 15puzzle, jeu-été, the
+// two pongs, the empty ROM, my game, TANK and the second TANK, two for .ch8.
+export const EVERY_ROW_WARNINGS = 10;
 export const EVERY_ROW_SUMMARY = { roms: 11, refused: 4, unticked: 1, leftOut: 3, namesToFix: 7, clashes: 1 };
 
 // Writes the files into `dir`: [{ name, path, bytes }].
