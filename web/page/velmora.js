@@ -85,8 +85,12 @@ function stored(result) {
   return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
 }
 
+// Made once per language: thousands of rows' warnings use it.
+let listFormat = null;
 function list(texts) {
-  return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
+  if (listFormat?.resolvedOptions().locale !== t.code)
+    listFormat = new Intl.ListFormat(t.code, { type: "conjunction" });
+  return listFormat.format(texts);
 }
 
 function warningText(warning, i) {
@@ -134,9 +138,9 @@ function element(tag, props = {}) {
 // its name field (kept while the reader types in it) and its warnings.
 function rowItem(i) {
   const row = rows[i];
-  const item = element("li");
+  const item = element("li", { className: "row" });
   if (!batch.converted(row)) {
-    item.className = "refused";
+    item.classList.add("refused");
     item.textContent = refusalText(row);
     views.set(i, { item });
     return item;
@@ -171,9 +175,14 @@ function showRow(i) {
     view.item.textContent = refusalText(row);
     return;
   }
+  // The file's URL is made when its link is followed: thousands of rows
+  // make none until then.
   if (view.url) URL.revokeObjectURL(view.url);
-  view.url = url(row.result.bytes, "application/octet-stream");
-  const link = element("a", { href: view.url, download: row.downloadName, textContent: row.downloadName });
+  view.url = null;
+  const link = element("a", { href: "#", download: row.downloadName, textContent: row.downloadName });
+  link.addEventListener("click", () => {
+    if (!view.url) view.url = link.href = url(rows[i].result.bytes, "application/octet-stream");
+  });
   const variable = element("code", { textContent: stored(row.result) });
   view.line.replaceChildren(...t.parts("converted", {
     file: link, variable, rom: origin(row.source),
@@ -326,6 +335,18 @@ async function sliced(count, work) {
   return { done, superseded: false };
 }
 
+// The rows are shown in lists of CHUNK: a change to one row lays out its
+// list and the lists around it, not every row of a pack of thousands, and a
+// list out of sight is not laid out at all (content-visibility).
+const CHUNK = 100;
+function showItems(items) {
+  while (items.length > 0) {
+    let chunk = results.lastElementChild;
+    if (!chunk || chunk.childElementCount >= CHUNK) chunk = results.appendChild(element("ul", { className: "rows" }));
+    chunk.append(...items.splice(0, CHUNK - chunk.childElementCount));
+  }
+}
+
 // Appends the rows of `newSources` to the list, converting and showing them
 // in slices; the rows whose clash marks they changed show them after.
 async function appendRows(newSources) {
@@ -339,9 +360,9 @@ async function appendRows(newSources) {
     index.set(i, row).forEach((j) => touched.add(j));
     items.push(rowItem(i));
     // Rows shown a slice at a time, so that the first are there early.
-    if (items.length >= 200) results.append(...items.splice(0));
+    if (items.length >= CHUNK) showItems(items.splice(0));
   });
-  results.append(...items.splice(0));
+  showItems(items.splice(0));
   for (const j of touched) showMarks(j);
   if (!outcome.superseded) showSummary();
 }
@@ -388,8 +409,9 @@ function tick(i, ticked) {
 // `touched` ones their marks, and the summary its counts.
 function changed(redone, touched) {
   if (statusText?.[0] === "statusStopped") statusText = null;
+  const shown = new Set(redone);
   for (const i of redone) showRow(i);
-  for (const i of touched) if (!redone.includes(i)) showMarks(i);
+  for (const i of touched) if (!shown.has(i)) showMarks(i);
   showSummary();
 }
 

@@ -292,7 +292,7 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
                                          (elements) => elements.map((element) => ({
         text: element.textContent,
         colour: getComputedStyle(element).color !== getComputedStyle(document.body).color,
-        refused: element.matches("#results > li"),
+        refused: element.matches("#results .row"),
       })).filter((element) => element.colour));
       assert.equal(coloured.length, refused + warnings + 1, "refusals, warnings, the group's note");
       const refusalKeys = ["refused", "archiveRefused"];

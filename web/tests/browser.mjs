@@ -68,7 +68,7 @@ export async function openPage(browser, viewport = { width: 760, height: 900 }) 
 // Waits until the page shows `rows` rows and its work has ended (no Stop
 // control in sight).
 export async function waitForRows(page, rows, options = {}) {
-  await page.waitForFunction((count) => document.querySelectorAll("#results > li").length === count &&
+  await page.waitForFunction((count) => document.querySelectorAll("#results .row").length === count &&
       document.getElementById("stop").hidden, options, rows);
 }
 
@@ -119,9 +119,21 @@ export async function savedFile(page, selector) {
   return link && [link[0], await downloadBytes(page, link[1])];
 }
 
+// Each row's file is made when its link is followed: follows every row's
+// link, downloading nothing, so that each holds its file's URL.
+export async function makeRowFiles(page) {
+  await page.$$eval("#results a[download]", (links) => {
+    const keep = (event) => event.preventDefault();
+    window.addEventListener("click", keep, { capture: true });
+    for (const link of links) link.click();
+    window.removeEventListener("click", keep, { capture: true });
+  });
+}
+
 // Every download the page offers: [name, bytes], the rows' in their order,
 // then the ZIP's and the group file's.
 export async function downloads(page) {
+  await makeRowFiles(page);
   const links = await page.$$eval("#results a[download][href]",
                                   (all) => all.map((a) => [a.getAttribute("download"), a.href]));
   const files = [];

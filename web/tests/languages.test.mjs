@@ -95,7 +95,7 @@ async function shownTexts(page) {
       for (const element of document.body.querySelectorAll(`[${attribute}]`))
         nodes.push({ text: element.getAttribute(attribute).trim(), name: false });
     }
-    const rows = Array.from(document.querySelectorAll("#results > li"), (item) => {
+    const rows = Array.from(document.querySelectorAll("#results .row"), (item) => {
       const line = item.querySelector("p.line");
       return {
         refused: line === null,

@@ -76,7 +76,7 @@ async function dropFiles(page, files) {
 }
 
 async function rowsShown(page) {
-  return page.$$eval("#results > li", (items) => items.map((item) => ({
+  return page.$$eval("#results .row", (items) => items.map((item) => ({
     name: item.querySelector("input[type=text]")?.value,
     ticked: item.querySelector("input[type=checkbox]")?.checked,
     stored: item.querySelector("code")?.textContent,

@@ -16,7 +16,9 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { chooseFiles, downloadBytes, dropUnreadable, launchBrowser, savedFile, waitForRows } from "./browser.mjs";
+import {
+  chooseFiles, downloadBytes, dropUnreadable, launchBrowser, makeRowFiles, savedFile, waitForRows,
+} from "./browser.mjs";
 import {
   CALCS, MAX_ROM_SIZE, nativeHelpOption, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
   tifilesGroup, tifilesRead, tifilesTools,
@@ -74,7 +76,8 @@ async function openPage(viewport = { width: 760, height: 900 }, url = pageUrl,
 }
 
 async function resultItems(page) {
-  return page.$$eval("#results > li", (items) => items.map((item) => {
+  await makeRowFiles(page);
+  return page.$$eval("#results .row", (items) => items.map((item) => {
     const link = item.querySelector("a");
     return {
       text: item.textContent,
@@ -310,7 +313,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       await page.keyboard.press("KeyA");
       await page.keyboard.up("Control");
       await page.keyboard.type(name);
-      await page.waitForFunction((i, n) => document.querySelectorAll("#results > li")[i]
+      await page.waitForFunction((i, n) => document.querySelectorAll("#results .row")[i]
           .querySelector("code").textContent === "main\\" + n, {}, index, name);
     };
     await rename(1, "attny2");
