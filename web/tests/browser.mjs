@@ -80,6 +80,16 @@ export async function chooseFiles(page, files, rows = files.length) {
   await waitForRows(page, rows);
 }
 
+// Drops files made in the test ({ name, bytes } each) onto the page, as a
+// file manager would.
+export async function dropFiles(page, files) {
+  await page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
+}
+
 export async function downloadBytes(page, href) {
   const bytes = await page.evaluate(async (url) => {
     const buffer = await (await fetch(url)).arrayBuffer();

@@ -16,7 +16,7 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { launchBrowser, openPage, savedFile, waitForRows } from "./browser.mjs";
+import { dropFiles, launchBrowser, openPage, savedFile, waitForRows } from "./browser.mjs";
 import {
   MAX_ROM_SIZE, pagePath, realRoms, runNative, scratchDir, tifilesRead, tifilesTools,
 } from "./support.mjs";
@@ -65,14 +65,6 @@ function pack() {
   ];
   const entries = Object.fromEntries([...roms, ...others].map(([name, bytes]) => [top + name, bytes]));
   return { roms, others, archive: zipSync(entries) };
-}
-
-async function dropFiles(page, files) {
-  await page.evaluate((list) => {
-    const transfer = new DataTransfer();
-    for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
-    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
 }
 
 async function rowsShown(page) {

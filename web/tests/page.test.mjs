@@ -17,7 +17,7 @@ import { after, before, describe, test } from "node:test";
 import { unzipSync, zipSync } from "fflate";
 
 import {
-  chooseFiles, downloadBytes, dropUnreadable, launchBrowser, makeRowFiles, savedFile, waitForRows,
+  chooseFiles, downloadBytes, dropFiles, dropUnreadable, launchBrowser, makeRowFiles, savedFile, waitForRows,
 } from "./browser.mjs";
 import {
   CALCS, MAX_ROM_SIZE, nativeHelpOption, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
@@ -355,15 +355,6 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     }
     await page.close();
   });
-
-  // Drops files made in the test onto the page, as a file manager would.
-  async function dropFiles(page, files) {
-    await page.evaluate((list) => {
-      const transfer = new DataTransfer();
-      for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
-      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-    }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
-  }
 
   test("a ZIP of the real ROMs dropped onto the page gives the command line's files", async (t) => {
     const real = realRoms();
