@@ -19,13 +19,17 @@ const settings = { calc: "ti89", folder: "main" };
 const archive = zipSync(Object.fromEntries(roms.map((rom) => ["roms/" + rom.name, rom.bytes])));
 
 // The page's whole path, through the functions the page calls: the ZIP
-// opened with its limits, every entry inflated and converted with its
-// warnings, the clashes found and the ZIP of every file made, and the group
-// file made (here even while rows clash, so that it is always timed).
+// opened with its limits, every entry inflated, checked against the rules
+// for files set aside and converted with its warnings, the clash index made,
+// then the ZIP of every file and the group file, as the reader's clicks
+// make them (here even while rows clash, so that the group is always timed).
 function fromZip() {
-  const rows = batch.sources([{ name: "roms.zip", bytes: archive }], velmora.maxRomSize)
-      .map((source) => batch.convertRow(velmora, source, settings));
-  batch.batchResult(velmora, rows, settings);
+  const rows = batch.addRows(velmora, batch.sources([{ name: "roms.zip", bytes: archive }], velmora.maxRomSize)
+      .filter((source) => !source.setAside), settings, batch.romIndex());
+  const index = batch.clashIndex(settings);
+  rows.forEach((row, i) => index.set(i, row));
+  batch.summary(rows, index, 0);
+  batch.zipFile(rows, settings);
   return batch.groupFile(velmora, rows, settings);
 }
 

@@ -1,45 +1,66 @@
 // The page's converter for a whole collection, without the page itself: the
-// chosen or dropped files become one row per ROM (a ZIP gives a row per
-// entry), each row converts with the WebAssembly module as the command line
-// would, under its own variable name, with its warnings; and what depends on
-// all the rows at once (the rows that the calculator would store under one
-// name, the summary's counts, the ZIP of every file and the group file) is
-// made from the rows in their order. The page shows what these functions
-// give and decides nothing of it.
+// chosen or dropped files are read (no more of each than decides it) and
+// become sources (a ZIP gives one per entry); the files that are plainly
+// not ROMs are set aside; each ROM becomes a row that converts with the
+// WebAssembly module as the command line would, under its own variable
+// name, with its warnings, ticked unless it repeats an earlier row's ROM.
+// What depends on all the ticked rows at once (the rows the calculator would
+// store under one name, the summary's counts, the ZIP and the group file) is
+// made from the rows in their order; the clashes are kept in an index that
+// a rename updates by the one name that changed. The page shows what these
+// functions give and decides nothing of it.
 import { zipSync } from "fflate";
 
+import { setAsideKind } from "./set_aside.js";
+import { foldedKey, makeNamesUsable } from "./usable_names.js";
 import * as warnings from "./warnings.js";
 import * as zip from "./zip_reader.js";
 
+// What decides a file that is not a ZIP: one byte more than any ROM holds
+// tells a ROM from a file too long, and the set-aside rule looks at 4096.
+const DECIDING_BYTES = 4097;
+
+// One chosen file (a File or any Blob with a name) as { name, bytes, size },
+// or { name, readError } when it cannot be read (moved or deleted since it
+// was chosen). Of a file that is not a ZIP only its first DECIDING_BYTES are
+// read; a ZIP is read whole up to the reader's file-size limit, and past it
+// only its start, enough to refuse it by its size.
+export async function readFile(file) {
+  try {
+    const small = file.size <= DECIDING_BYTES;
+    const start = new Uint8Array(await (small ? file : file.slice(0, DECIDING_BYTES)).arrayBuffer());
+    const whole = !small && zip.isZip(file.name, start) && file.size <= zip.LIMITS.fileSize;
+    const bytes = whole ? new Uint8Array(await file.arrayBuffer()) : start;
+    return { name: file.name, bytes, size: file.size };
+  } catch (error) {
+    return { name: file.name, readError: error?.message || String(error) };
+  }
+}
+
 // The files ({ name, bytes, size } or { name, readError }) as rows' sources:
 // { name (the file name the command line would be given), archive and path
-// when it comes from a ZIP, then bytes, declaredSize (a ZIP entry too large
-// to unpack), readError, refusal (a ZIP entry not unpacked) or
-// archiveRefusal (a ZIP not opened) }, and kind (what a file too long for a
-// ROM looks like, when its first bytes say so).
-// A file's `size` is its whole length, when `bytes` holds only its start.
+// when it comes from a ZIP, then bytes, declaredSize (too large for a ROM),
+// readError, refusal (a ZIP entry not unpacked) or archiveRefusal (a ZIP
+// not opened) }, and setAside: the kind* key of what a file plainly not a
+// ROM is (a text, a picture), which the page lists apart.
 export function sources(files, maxRomSize) {
   const all = [];
+  const add = (source, bytes = source.bytes ?? new Uint8Array(0)) => {
+    const kind = source.readError || source.refusal ? null : setAsideKind(source.name, bytes);
+    all.push(kind ? { ...source, setAside: kind } : source);
+  };
   for (const file of files) {
     const size = file.size ?? file.bytes?.length;
-    if (file.readError) {
-      all.push(file);
-      continue;
+    if (file.readError) all.push(file);
+    else if (!zip.isZip(file.name, file.bytes)) {
+      if (size <= maxRomSize) add({ name: file.name, bytes: file.bytes });
+      else add({ name: file.name, declaredSize: size }, file.bytes);
+    } else {
+      const opened = zip.open(file.bytes, { maxEntrySize: maxRomSize, size });
+      if (opened.refusal) all.push({ name: file.name, archiveRefusal: opened.refusal });
+      // An entry too large to unpack is judged by its start.
+      else for (const entry of opened.entries) add({ ...entry, archive: file.name }, entry.bytes ?? entry.start);
     }
-    if (!zip.isZip(file.name, file.bytes)) {
-      if (size <= maxRomSize) all.push(file);
-      else {
-        const kind = warnings.kindOf(file.bytes);
-        all.push({ name: file.name, declaredSize: size, ...(kind && { kind }) });
-      }
-      continue;
-    }
-    const opened = zip.open(file.bytes, { maxEntrySize: maxRomSize, size });
-    if (opened.refusal) {
-      all.push({ name: file.name, archiveRefusal: opened.refusal });
-      continue;
-    }
-    for (const entry of opened.entries) all.push({ ...entry, archive: file.name });
   }
   return all;
 }
@@ -50,19 +71,27 @@ export function downloadName(outputName) {
 }
 
 // One row: its source, its variable name (null: from the file name, as
-// without --var-name) and what converting it gave, with its warnings:
-// { source, varName, warnings, then result (the module's) and, when it
-// converted, downloadName }. A renamed row is a new row from the same source.
+// without --var-name), whether it is ticked (in the ZIP, the group and the
+// counts), sameAs (the earlier row's source whose ROM it repeats, if any)
+// and what converting it gave, with its warnings: { source, varName,
+// ticked, sameAs, warnings, then result (the module's) and, when it
+// converted, downloadName }. A renamed row is a new row from the same
+// source (renamed()).
 export function convertRow(converter, source, settings, varName = null) {
-  const row = { source, varName, warnings: [] };
+  const row = { source, varName, ticked: true, sameAs: null, warnings: [] };
   if (source.declaredSize !== undefined) {
     row.result = { error: "Kind(InvalidData)", romSize: source.declaredSize };
     return row;
   }
-  if (source.bytes === undefined) return row;
-  row.result = converter.convert({
-    calc: settings.calc, fileName: source.name, folder: settings.folder, varName, rom: source.bytes,
-  });
+  // A ZIP entry refused (damaged, encrypted, packed unknown) has no bytes.
+  if (!source.bytes) return row;
+  try {
+    row.result = converter.convert({
+      calc: settings.calc, fileName: source.name, folder: settings.folder, varName, rom: source.bytes,
+    });
+  } catch (error) {
+    row.result = { error: String(error), failed: true };
+  }
   if (row.result.error) return row;
   row.downloadName = downloadName(row.result.outputName);
   if (row.downloadName !== row.result.outputName) {
@@ -78,28 +107,178 @@ export function converted(row) {
   return row.result !== undefined && !row.result.error;
 }
 
-// For each row, the indexes of the other rows stored under the same
-// folder\variable.
-export function clashes(rows) {
-  return warnings.clashes(rows.map((row) => (converted(row) ? row.result : null)));
+// The row under another name, ticked or not as it was.
+export function renamed(converter, row, settings, varName) {
+  return { ...convertRow(converter, row.source, settings, varName), ticked: row.ticked, sameAs: row.sameAs };
 }
 
-// The ZIP keeps every file even when two ROMs give the same name: the
-// second "pong.89y" is "pong (2).89y".
+// The rows of `newSources` (those not set aside, or taken in anyway), after
+// `earlier`: a ROM whose bytes are an earlier row's is left unticked and
+// says which. `seen` (from romIndex()) keeps the ROMs met so far.
+export function addRows(converter, newSources, settings, seen) {
+  return newSources.map((source) => {
+    const row = convertRow(converter, source, settings);
+    if (!converted(row)) return row;
+    const first = seen.firstOf(source);
+    if (first) Object.assign(row, { ticked: false, sameAs: first });
+    return row;
+  });
+}
+
+// The ROMs met so far by their bytes: firstOf(source) gives the source of
+// the first ROM with the same bytes, or null and remembers this one.
+export function romIndex() {
+  const byCrc = new Map();
+  return {
+    firstOf(source) {
+      const crc = zip.crc32(source.bytes) + ":" + source.bytes.length;
+      const same = byCrc.get(crc) ?? [];
+      const first = same.find((s) => s.bytes.every((b, i) => b === source.bytes[i]));
+      if (first) return first;
+      byCrc.set(crc, [...same, source]);
+      return null;
+    },
+  };
+}
+
+// Whether a row takes part in what depends on all rows: ticked and converted.
+export function counted(row) {
+  return row.ticked && converted(row);
+}
+
+// Name warnings: those that "Make all names usable" mends.
+const NAME_KEYS = new Set(["warnNameEmpty", "warnNameDigitFirst", "warnNameCharacters", "warnNameCapitals"]);
+
+export function nameNeedsFixing(row) {
+  return row.warnings.some((warning) => NAME_KEYS.has(warning.key));
+}
+
+// The key two rows clash by: folder and variable as the calculator sees
+// them (8 bytes each, letters in either case one).
+export function clashKey(row, settings) {
+  return foldedKey(settings.folder, row.varName ?? row.result.variableName);
+}
+
+// The counted rows by their clash key, kept up to date one row at a time:
+// set(index, row) after a row changes (or is ticked or unticked); others(i)
+// the other rows of row i's key, in order; clashCount the keys held by more
+// than one row. Gives for each change the indexes whose clash marks changed.
+export function clashIndex(settings) {
+  const byKey = new Map();   // key to the sorted indexes of its rows
+  const keyOf = new Map();   // index to key
+  const index = {
+    clashCount: 0,
+    others(i) {
+      const key = keyOf.get(i);
+      return key === undefined ? [] : byKey.get(key).filter((j) => j !== i);
+    },
+    clashing(i) {
+      const key = keyOf.get(i);
+      return key !== undefined && byKey.get(key).length > 1;
+    },
+    // The rows whose marks change when row i leaves its key or joins one.
+    set(i, row) {
+      const touched = new Set([i]);
+      const old = keyOf.get(i);
+      if (old !== undefined) {
+        const list = byKey.get(old);
+        list.splice(list.indexOf(i), 1);
+        if (list.length === 1) --index.clashCount;
+        if (list.length === 0) byKey.delete(old);
+        list.forEach((j) => touched.add(j));
+        keyOf.delete(i);
+      }
+      if (counted(row)) {
+        const key = clashKey(row, settings);
+        const list = byKey.get(key) ?? [];
+        let at = list.length;
+        while (at > 0 && list[at - 1] > i) --at;
+        list.splice(at, 0, i);
+        byKey.set(key, list);
+        keyOf.set(i, key);
+        if (list.length === 2) ++index.clashCount;
+        list.forEach((j) => touched.add(j));
+      }
+      return touched;
+    },
+  };
+  return index;
+}
+
+// The clash warning of row i: the first few rows it clashes with by their
+// indexes, and how many there are in all; null when it clashes with none.
+export const CLASH_NAMED = 3;
+export function clashWarning(index, i) {
+  const others = index.others(i);
+  if (others.length === 0) return null;
+  return { key: "warnClash", others: others.slice(0, CLASH_NAMED), count: others.length };
+}
+
+// Everything row i warns about, first what matters most: the ROM it
+// repeats, the rows it clashes with, then its own warnings.
+export function rowWarnings(rows, index, i) {
+  const row = rows[i];
+  const all = [];
+  if (row.sameAs) all.push({ key: "warnSameRom", source: row.sameAs });
+  const clash = clashWarning(index, i);
+  if (clash) all.push(clash);
+  return [...all, ...row.warnings];
+}
+
+// The summary's counts: { roms (ticked rows converted), refused, unticked,
+// leftOut (files set aside), namesToFix (counted rows with a name warning
+// or a clash), clashes (names held by more than one counted row) }.
+export function summary(rows, index, leftOut) {
+  const counts = { roms: 0, refused: 0, unticked: 0, leftOut, namesToFix: 0, clashes: index.clashCount };
+  rows.forEach((row, i) => {
+    if (!converted(row)) ++counts.refused;
+    else if (!row.ticked) ++counts.unticked;
+    else {
+      ++counts.roms;
+      if (nameNeedsFixing(row) || index.clashing(i)) ++counts.namesToFix;
+    }
+  });
+  return counts;
+}
+
+// "Make all names usable": the rows (by index) that get a new name, each
+// as its renamed row: every counted row with a name warning or a clash
+// takes the name makeNamesUsable gives it; the others keep theirs.
+export function namesMadeUsable(converter, rows, settings, index) {
+  const counted_ = [];
+  rows.forEach((row, i) => { if (counted(row)) counted_.push(i); });
+  const names = makeNamesUsable(counted_.map((i) => ({
+    fileName: rows[i].source.name,
+    folder: settings.folder,
+    varName: rows[i].varName ?? rows[i].result.variableName,
+    needsName: nameNeedsFixing(rows[i]) || index.clashing(i),
+  })));
+  const changes = [];
+  counted_.forEach((i, k) => {
+    const row = rows[i];
+    if (names[k] !== (row.varName ?? row.result.variableName))
+      changes.push([i, renamed(converter, row, settings, names[k])]);
+  });
+  return changes;
+}
+
+// The ZIP keeps every file even when two ROMs give the same name, in any
+// case (Windows and macOS would unpack "Tank.89y" and "TANK.89y" over each
+// other): the second is "TANK (2).89y".
 function zipEntryName(name, taken) {
   let candidate = name;
   const dot = name.lastIndexOf(".");
-  for (let n = 2; taken.has(candidate); ++n)
+  for (let n = 2; taken.has(candidate.toLowerCase()); ++n)
     candidate = name.slice(0, dot) + " (" + n + ")" + name.slice(dot);
-  taken.add(candidate);
+  taken.add(candidate.toLowerCase());
   return candidate;
 }
 
-// Every converted row's file in one ZIP, in the rows' order: { name, bytes }.
+// Every counted row's file in one ZIP, in the rows' order: { name, bytes }.
 export function zipFile(rows, settings) {
   const entries = {};
   const taken = new Set();
-  for (const row of rows.filter(converted))
+  for (const row of rows.filter(counted))
     entries[zipEntryName(row.downloadName, taken)] = row.result.bytes;
   // Made on Unix, so that unzip and Windows read the names as UTF-8 and
   // give the files ordinary permissions.
@@ -107,38 +286,41 @@ export function zipFile(rows, settings) {
   return { name: "velmora-" + settings.calc + ".zip", bytes };
 }
 
-// The group file of the converted rows, in their order: { outputName,
-// bytes } or { error, outputName } (no row converted, or more variables
-// than a group's table holds).
+// Why there is no group file now: "none" (no counted row), "clash" (two
+// counted rows would overwrite each other on the calculator), or null.
+export function groupBlocked(rows, index) {
+  if (!rows.some(counted)) return "none";
+  return index.clashCount > 0 ? "clash" : null;
+}
+
+// The group file of the counted rows, in their order: { outputName,
+// bytes } or { error, outputName } (more variables than a group's table
+// holds).
 export function groupFile(converter, rows, settings) {
   return converter.group({
     calc: settings.calc,
     folder: settings.folder,
-    roms: rows.filter(converted).map((row) => ({
+    roms: rows.filter(counted).map((row) => ({
       fileName: row.source.name, varName: row.varName, rom: row.source.bytes,
     })),
   });
 }
 
-// Everything that depends on all the rows at once: { clashing (clashes()),
-// summary: { converted, refused, warnings (each row's and one per clashing
-// row) }, zip (zipFile(), or null when no row converted), group }. The
-// group is { rows }, the converted rows whose group file groupFile() makes
-// when it is asked for, or { blocked: "clash" } while two rows clash, so
-// that no group holds two variables that would overwrite each other, or
-// null when no row converted.
-export function batchResult(converter, rows, settings) {
-  const clashing = clashes(rows);
-  const done = rows.filter(converted).length;
-  const warningCount = rows.reduce(
-      (sum, row, i) => sum + row.warnings.length + (clashing[i].length > 0 ? 1 : 0), 0);
-  const summary = { converted: done, refused: rows.length - done, warnings: warningCount };
-  if (done === 0) return { clashing, summary, zip: null, group: null };
-  const clash = clashing.some((others) => others.length > 0);
-  return {
-    clashing,
-    summary,
-    zip: zipFile(rows, settings),
-    group: clash ? { blocked: "clash" } : { rows: rows.filter(converted) },
-  };
+// Runs work(i) for i in [0, count) in slices of about `slice` ms, waiting
+// for pause() between them, so that the page stays responsive; progress(i)
+// after each slice. Stops early when stopped() says so; gives how many ran.
+export async function inSlices(count, work, { progress = () => {}, stopped = () => false,
+                                              pause = nextTask, slice = 50 } = {}) {
+  let i = 0;
+  while (i < count && !stopped()) {
+    const start = performance.now();
+    do work(i++); while (i < count && performance.now() - start < slice);
+    progress(i);
+    if (i < count) await pause();
+  }
+  return i;
+}
+
+function nextTask() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
 }

@@ -40,13 +40,22 @@ export function foldedKey(folder, varName) {
 export function makeNamesUsable(rows) {
   const taken = new Set(rows.filter((row) => !row.needsName)
       .map((row) => foldedKey(row.folder, row.varName)));
+  // Names are only ever taken, never freed, so the numbers tried for a name
+  // before stay taken: the search for the next row of that name starts where
+  // the last one ended, and a pack of one name costs no more than any other.
+  const tried = new Map();
   return rows.map((row) => {
     if (!row.needsName) return row.varName;
     const base = usableName(row.fileName);
-    let name = base;
+    const key = foldedKey(row.folder, base);
+    let n = tried.get(key) ?? 1;
+    let name = n === 1 ? base : base.slice(0, 8 - String(n).length) + n;
     // Each row takes one name, so a number up to rows.length + 1 is free.
-    for (let n = 2; taken.has(foldedKey(row.folder, name)); ++n)
+    while (taken.has(foldedKey(row.folder, name))) {
+      ++n;
       name = base.slice(0, 8 - String(n).length) + n;
+    }
+    tried.set(key, n);
     taken.add(foldedKey(row.folder, name));
     return name;
   });

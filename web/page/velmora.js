@@ -1,47 +1,59 @@
 // The page's behaviour, the entry of the page's script (the build bundles
 // it with every module it imports into velmora.html): reads the chosen or
 // dropped ROMs and ZIP packs of ROMs, has batch.js convert them with the
-// WebAssembly module as the command line would, shows each row with its
-// variable name to edit and its warnings, and offers each link file, all of
-// them in one ZIP and in one group file (or in parts that each fit in a
-// calculator, made by group_parts.js), as downloads, with every text in the
-// reader's language (language.js). It holds the view alone: what the rows
-// are, what they warn about and what the downloads hold come from batch.js.
-// Nothing is sent anywhere.
+// WebAssembly module as the command line would, a slice of work at a time,
+// and shows each ROM's row (its tick, its download, its variable name to
+// edit, its warnings), the files set aside as not ROMs, and above the rows
+// the summary and the actions: make all names usable, the ZIP and the group
+// file (made when asked for; in parts that each fit in a calculator when it
+// would not, chosen by group_parts.js), only the rows with warnings, clear. Every text
+// is in the reader's language (language.js). It holds the view alone: what
+// the rows are, what they warn about and what the downloads hold come from
+// batch.js. Nothing is sent anywhere.
 import * as batch from "./batch.js";
 import * as groupParts from "./group_parts.js";
 import * as language from "./language.js";
 import { nameWarnings } from "./warnings.js";
-import { LIMITS } from "./zip_reader.js";
 
-const form = document.getElementById("options");
-const romsInput = document.getElementById("roms");
-const romsChosen = document.getElementById("roms-chosen");
-const calcSelect = document.getElementById("calc");
-const folderInput = document.getElementById("folder");
-const folderWarnings = document.getElementById("folder-warnings");
-const status = document.getElementById("status");
-const results = document.getElementById("results");
-const saveAll = document.getElementById("save-all");
-const saveGroup = document.getElementById("save-group");
-const groupBlocked = document.getElementById("group-blocked");
-const groupSizeText = document.getElementById("group-size");
-const groupPartList = document.getElementById("group-parts");
-const groupFailed = document.getElementById("group-failed");
-const languageSelect = document.getElementById("language");
+const $ = (id) => document.getElementById(id);
+const form = $("options");
+const romsInput = $("roms");
+const romsChosen = $("roms-chosen");
+const calcSelect = $("calc");
+const folderInput = $("folder");
+const folderWarnings = $("folder-warnings");
+const status = $("status");
+const counts = $("counts");
+const stopButton = $("stop");
+const fixNames = $("fix-names");
+const clearButton = $("clear");
+const onlyWarnings = $("only-warnings");
+const results = $("results");
+const saveAll = $("save-all");
+const saveGroup = $("save-group");
+const groupBlocked = $("group-blocked");
+const groupSizeText = $("group-size");
+const groupPartList = $("group-parts");
+const groupFailed = $("group-failed");
+const setAsideBox = $("set-aside");
+const setAsideTitle = $("set-aside-title");
+const setAsideList = $("set-aside-list");
+const languageSelect = $("language");
 
 let converter = null;
-let files = [];     // { name, bytes } or { name, readError } as chosen or dropped
-let sources = [];   // one per row: the files with each ZIP's entries in its place
-let rows = [];      // what batch.js made of each source
-// Each converted row's elements: { line (its results), input (its name field,
-// kept while the reader types in it), warningList, url (its download's
-// object URL), shown (the clashes it was last shown with) }.
+let rows = [];        // what batch.js made of each ROM, in the list's order
+let setAside = [];    // the sources set aside as not ROMs
+let index = null;     // batch.clashIndex() of the rows
+let seen = batch.romIndex();  // the ROMs of the rows so far, for "same ROM as"
+// Each converted row's elements, by its index: { item, tick, link, line,
+// input (its name field, kept while the reader types in it), warnings,
+// url (its download's object URL) }.
 const views = new Map();
 let chosen = ["romsNoneChosen", {}];  // what the chooser says
-let batchUrls = [];  // the ZIP's and the group's object URLs, freed when remade
-let groupRows = [];  // the rows the group file holds, made when its link is followed
-let run = 0;        // a newer choice makes an unfinished older one moot
+let batchUrls = { zip: null, group: null };  // made when asked for, freed when stale
+let partUrls = [];    // the group parts' files, made when asked for, freed when stale
+let run = 0;          // a newer choice or a Stop makes an unfinished older one moot
+let busy = null;      // what the status says while work runs: [key, params]
 let t = language.translator(language.initial(navigator.languages ?? []));
 let statusText = ["statusLoading", {}];  // what the status says, redone in a new language
 
@@ -65,8 +77,8 @@ function settings() {
   return { calc: calcSelect.value, folder: folderInput.value };
 }
 
-function url(bytes, type) {
-  return URL.createObjectURL(new Blob([bytes], { type }));
+function url(data, type) {
+  return URL.createObjectURL(new Blob([data], { type }));
 }
 
 // Where a row's ROM came from, as its row says it.
@@ -79,19 +91,22 @@ function stored(result) {
   return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
 }
 
+// Made once per language: thousands of rows' warnings use it.
+let listFormat = null;
 function list(texts) {
-  return new Intl.ListFormat(t.code, { type: "conjunction" }).format(texts);
+  if (listFormat?.resolvedOptions().locale !== t.code)
+    listFormat = new Intl.ListFormat(t.code, { type: "conjunction" });
+  return listFormat.format(texts);
 }
 
-function warningText(warning, index) {
+function warningText(warning, i) {
   if (warning.key === "warnNotRom") return t.text("warnNotRom", { kind: t.text(warning.kind) });
+  if (warning.key === "warnSameRom") return t.text("warnSameRom", { rom: origin(warning.source) });
   if (warning.key === "warnClash") {
-    const others = warning.others.map((i) => origin(rows[i].source));
-    return t.text("warnClash", {
-      variable: stored(rows[index].result),
-      others: list(others),
-      count: others.length,
-    });
+    const others = warning.others.map((j) => origin(rows[j].source));
+    const more = warning.count - others.length;
+    if (more > 0) others.push(t.text("otherRows", { count: more }));
+    return t.text("warnClash", { variable: stored(rows[i].result), others: list(others), count: warning.count });
   }
   if (warning.key === "warnNameCharacters") {
     // A space is named: quoted, it would show as nothing.
@@ -111,117 +126,152 @@ function refusalText(row) {
       shown.size = t.text("mebibyteCount", { count: Math.ceil(params.size / 2 ** 20) });
       shown.max = t.text("mebibyteCount", { count: params.max / 2 ** 20 });
     }
-    const reason = t.text(key, shown);
-    return t.text("archiveRefused", { archive: source.name, reason });
+    return t.text("archiveRefused", { archive: source.name, reason: t.text(key, shown) });
   }
   let reason;
   if (source.readError) reason = t.text("reasonUnreadable", { error: source.readError });
   else if (source.refusal) reason = t.text(source.refusal.key, source.refusal.params);
-  else if (source.kind) {
-    // A picture is called one before it is called too long.
-    reason = t.text("reasonNotRom", { kind: t.text(source.kind),
-                                      size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
-  } else {
-    reason = t.text("reasonTooLong",
-                    { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
-  }
+  else if (row.result?.failed) reason = t.text("reasonFailed", { error: row.result.error });
+  else reason = t.text("reasonTooLong", { size: bytes(row.result.romSize), max: bytes(converter.maxRomSize) });
   return t.text("refused", { rom: origin(source), reason });
 }
 
-// The row's elements: its line of results, its name field (kept while the
-// reader types in it) and its warnings.
-function rowItem(row, index) {
-  const item = document.createElement("li");
+function element(tag, props = {}) {
+  return Object.assign(document.createElement(tag), props);
+}
+
+// The row's elements: its tick, its line of results (with its download),
+// its name field (kept while the reader types in it) and its warnings.
+function rowItem(i) {
+  const row = rows[i];
+  const item = element("li", { className: "row" });
   if (!batch.converted(row)) {
-    item.className = "refused";
+    item.classList.add("refused");
     item.textContent = refusalText(row);
+    views.set(i, { item });
     return item;
   }
-  const view = { url: null, shown: null };
-  view.line = document.createElement("p");
-  view.line.id = "row-" + index;
-  const field = document.createElement("div");
-  field.className = "row-name";
-  const label = document.createElement("label");
-  label.htmlFor = "name-" + index;
-  label.textContent = t.text("varNameLabel");
-  view.input = document.createElement("input");
-  Object.assign(view.input, { id: "name-" + index, type: "text", autocomplete: "off",
-                              autocapitalize: "off", spellcheck: false });
-  view.input.setAttribute("aria-describedby", view.line.id + " warnings-" + index);
+  const view = { item, url: null };
+  view.tick = element("input", { type: "checkbox", id: "tick-" + i, checked: row.ticked });
+  view.tickLabel = element("label", { htmlFor: view.tick.id, className: "visually-hidden" });
+  view.tick.addEventListener("change", () => tick(i, view.tick.checked));
+  view.line = element("p", { id: "row-" + i, className: "line" });
+  const field = element("div", { className: "row-name" });
+  view.nameLabel = element("label", { htmlFor: "name-" + i });
+  view.input = element("input", { id: "name-" + i, type: "text", autocomplete: "off",
+                                  autocapitalize: "off", spellcheck: false });
+  // Its warnings, those folded behind "more" too, are the field's
+  // description: a screen reader says them all on the field.
+  view.input.setAttribute("aria-describedby", `${view.line.id} warnings-${i} more-${i}`);
   view.input.value = row.varName ?? row.result.variableName;
-  view.input.addEventListener("input", () => rename(index, view.input.value));
-  field.append(label, view.input);
-  view.warningList = document.createElement("ul");
-  view.warningList.className = "warnings";
-  view.warningList.id = "warnings-" + index;
-  item.append(view.line, field, view.warningList);
-  views.set(row, view);
+  view.input.addEventListener("input", () => rename(i, view.input.value));
+  field.append(view.nameLabel, view.input);
+  view.warnings = element("div", { className: "warnings", id: "warnings-" + i });
+  item.append(view.tick, view.tickLabel, view.line, field, view.warnings);
+  views.set(i, view);
+  showRow(i);
   return item;
 }
 
 // Fills in what a row shows of its conversion; its name field is left alone.
-function showRow(row, view, index, clashing) {
+function showRow(i) {
+  const row = rows[i];
+  const view = views.get(i);
+  if (!view.line) {
+    view.item.textContent = refusalText(row);
+    return;
+  }
+  // The file's URL is made when its link is followed: thousands of rows
+  // make none until then.
   if (view.url) URL.revokeObjectURL(view.url);
-  view.url = url(row.result.bytes, "application/octet-stream");
-  const link = document.createElement("a");
-  link.href = view.url;
-  link.download = row.downloadName;
-  link.textContent = row.downloadName;
-  const variable = document.createElement("code");
-  variable.textContent = stored(row.result);
+  view.url = null;
+  const link = element("a", { href: "#", download: row.downloadName, textContent: row.downloadName });
+  link.addEventListener("click", () => {
+    if (!view.url) view.url = link.href = url(rows[i].result.bytes, "application/octet-stream");
+  });
+  const variable = element("code", { textContent: stored(row.result) });
   view.line.replaceChildren(...t.parts("converted", {
     file: link, variable, rom: origin(row.source),
     romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
   }));
-  const warnings = [...row.warnings];
-  if (clashing.length > 0) warnings.unshift({ key: "warnClash", others: clashing });
-  view.warningList.replaceChildren(...warnings.map((warning) => {
-    const entry = document.createElement("li");
-    entry.textContent = warningText(warning, index);
-    return entry;
-  }));
-  view.warningList.hidden = warnings.length === 0;
+  view.tickLabel.textContent = t.text("tickLabel", { rom: origin(row.source) });
+  view.nameLabel.textContent = t.text("varNameLabel");
+  showMarks(i);
 }
 
-function batchUrl(bytes, type) {
-  batchUrls.push(url(bytes, type));
-  return batchUrls.at(-1);
-}
-
-// Everything that depends on all the rows at once: the clashes, the
-// summary, the ZIP and the group file, as batch.js makes them.
-function showBatch() {
-  batchUrls.forEach((u) => URL.revokeObjectURL(u));
-  batchUrls = [];
-  const { clashing, summary: counts, zip, group } = batch.batchResult(converter, rows, settings());
-  rows.forEach((row, i) => {
-    const view = views.get(row);
-    if (!view) return;
-    // Only the rows whose conversion or clashes changed are made again.
-    const shown = clashing[i].join(",");
-    if (view.shown !== shown) showRow(row, view, i, clashing[i]);
-    view.shown = shown;
-  });
-  const summary = { converted: t.text("summaryConverted", { count: counts.converted }) };
-  if (counts.refused) summary.refused = t.text("summaryRefused", { count: counts.refused });
-  let text = t.text(counts.refused ? "summaryWithRefused" : "summary", summary);
-  if (counts.warnings) text += " " + t.text("summaryWarnings", { count: counts.warnings });
-  // Made again from the rows in a new language.
-  statusText = null;
-  status.textContent = text;
-  saveAll.hidden = saveGroup.hidden = zip === null;
-  groupBlocked.hidden = groupSizeText.hidden = groupPartList.hidden = groupFailed.hidden = true;
-  if (zip === null) return;
-  saveAll.href = batchUrl(zip.bytes, "application/zip");
-  saveAll.download = zip.name;
-  // Two rows that clash leave the group disabled and say why.
-  if (group.blocked) {
-    disableGroup();
-    groupBlocked.hidden = false;
-    return;
+// The row's tick and warnings, which other rows' names change too: the
+// first warning in sight, the others on demand.
+function showMarks(i) {
+  const view = views.get(i);
+  if (!view.line) return;
+  const row = rows[i];
+  view.tick.checked = row.ticked;
+  const texts = batch.rowWarnings(rows, index, i).map((warning) => warningText(warning, i));
+  view.item.classList.toggle("clean", texts.length === 0);
+  const shown = texts.slice(0, 1).map((text) => element("p", { className: "warning-text", textContent: text }));
+  if (texts.length > 1) {
+    const more = element("details");
+    more.append(element("summary", { textContent: t.text("moreWarnings", { count: texts.length - 1 }) }),
+                element("ul"));
+    more.lastChild.append(...texts.slice(1).map((text) =>
+      element("li", { className: "warning-text", textContent: text })));
+    // What the name field's description says of them while they are folded.
+    shown.push(more, element("span", { id: "more-" + i, hidden: true, textContent: texts.slice(1).join(" ") }));
   }
-  showGroup(group.rows);
+  view.warnings.replaceChildren(...shown);
+  view.warnings.hidden = texts.length === 0;
+}
+
+// The ZIP and the group file are made again when next asked for.
+function downloadsStale() {
+  for (const key of ["zip", "group"]) {
+    if (batchUrls[key]) URL.revokeObjectURL(batchUrls[key]);
+    batchUrls[key] = null;
+  }
+  partUrls.forEach((made) => URL.revokeObjectURL(made));
+  partUrls = [];
+}
+
+// The summary, the counts and the actions, from the rows as they are.
+function showSummary() {
+  downloadsStale();
+  const any = rows.length > 0 || setAside.length > 0;
+  clearButton.hidden = onlyWarnings.parentElement.hidden = !any || Boolean(busy);
+  if (busy) {
+    status.textContent = t.text(...busy);
+    statusText = busy;
+  } else if (any) {
+    const c = batch.summary(rows, index, setAside.length);
+    const parts = [t.text("summaryConverted", { count: c.roms })];
+    if (c.unticked) parts.push(t.text("summaryUnticked", { count: c.unticked }));
+    if (c.refused) parts.push(t.text("summaryRefused", { count: c.refused }));
+    if (c.leftOut) parts.push(t.text("summaryLeftOut", { count: c.leftOut }));
+    const stopped = statusText?.[0] === "statusStopped" ? [t.text(...statusText)] : [];
+    // Made again from the rows in a new language.
+    statusText = stopped.length ? statusText : null;
+    status.textContent = [...stopped, t.text("summary", { parts: parts.join(t.text("summaryJoin")) })].join(" ");
+    const fix = [];
+    if (c.namesToFix) fix.push(t.text("countNamesToFix", { count: c.namesToFix }));
+    if (c.clashes) fix.push(t.text("countClashes", { count: c.clashes }));
+    counts.textContent = fix.length ? t.text("summary", { parts: fix.join(t.text("summaryJoin")) }) : "";
+    counts.hidden = fix.length === 0;
+    fixNames.disabled = c.namesToFix === 0;
+  }
+  stopButton.hidden = !busy;
+  const blocked = busy ? "busy" : batch.groupBlocked(rows, index);
+  saveAll.hidden = saveGroup.hidden = fixNames.hidden = blocked === "none" || blocked === "busy";
+  groupBlocked.textContent = blocked === "clash" ? t.text("groupBlocked") : "";
+  groupBlocked.hidden = blocked !== "clash";
+  if (blocked) disableGroup();
+  else {
+    saveGroup.removeAttribute("aria-disabled");
+    saveGroup.href = "#";
+  }
+  showGroupSize(blocked);
+  saveAll.href = "#";
+  saveAll.download = "velmora-" + settings().calc + ".zip";
+  setAsideBox.hidden = setAside.length === 0;
+  setAsideTitle.textContent = t.text("setAsideTitle", { count: setAside.length });
 }
 
 function disableGroup() {
@@ -233,26 +283,22 @@ function kilobytes(size) {
   return t.text("kilobyteCount", { count: Math.ceil(size / 1000) });
 }
 
-// The group file and its parts are made when their links are followed:
-// until then "#" keeps each a link; the sizes are counted from the rows'
-// files. The module names the group ("velmora.89g") even of no ROM.
-function showGroup(rows) {
-  groupRows = rows;
-  const { calc, folder } = settings();
-  const name = converter.group({ calc, folder, roms: [] }).outputName;
-  const size = groupParts.groupSize(converter, rows);
-  saveGroup.download = name;
+// The group file's size, counted from the counted rows' files; when a
+// calculator cannot hold it at once, the parts that each fit, as links whose
+// files are made when followed (and the whole group is not offered past
+// what link software reads). The module names the group ("velmora.89g")
+// even of no ROM.
+function showGroupSize(blocked) {
+  groupFailed.hidden = true;
+  groupSizeText.hidden = groupPartList.hidden = Boolean(blocked);
+  if (blocked) return;
+  const counted = rows.filter(batch.counted);
+  const size = groupParts.groupSize(converter, counted);
+  groupSizeText.textContent = t.text("groupSize", { count: counted.length, size: kilobytes(size) });
+  groupPartList.hidden = size <= converter.variableRam;
+  if (groupPartList.hidden) return;
   if (size > converter.maxGroupSize) disableGroup();
-  else {
-    saveGroup.removeAttribute("aria-disabled");
-    saveGroup.href = "#";
-  }
-  groupSizeText.hidden = false;
-  if (size <= converter.variableRam) {
-    groupSizeText.textContent = t.text("groupSize", { count: rows.length, size: kilobytes(size) });
-    return;
-  }
-  const parts = groupParts.parts(converter, rows, converter.variableRam);
+  const parts = groupParts.parts(converter, counted, converter.variableRam);
   groupSizeText.textContent = t.text("groupTooLarge", {
     count: parts.length, size: kilobytes(size), ram: kilobytes(converter.variableRam),
   });
@@ -260,37 +306,51 @@ function showGroup(rows) {
     const max = t.text("mebibyteCount", { count: Math.ceil(converter.maxGroupSize / 2 ** 20) });
     groupSizeText.textContent += " " + t.text("groupOverMax", { max });
   }
+  const { calc, folder } = settings();
+  const name = converter.group({ calc, folder, roms: [] }).outputName;
   groupPartList.replaceChildren(...parts.map((part, i) => {
-    const link = document.createElement("a");
-    link.href = "#";
-    link.download = link.textContent = groupParts.partName(name, i + 1);
-    makeWhenFollowed(link, () => groupParts.partFile(converter, part, i + 1, settings()));
-    const item = document.createElement("li");
+    const link = element("a", { href: "#", download: groupParts.partName(name, i + 1) });
+    link.textContent = link.download;
+    link.addEventListener("click", (event) => {
+      if (link.getAttribute("href") !== "#") return;
+      const made = groupParts.partFile(converter, part, i + 1, settings());
+      if (!followMade(event, made)) return;
+      partUrls.push(link.href = url(made.bytes, "application/octet-stream"));
+      link.download = made.outputName;
+    });
+    const item = element("li", {});
     item.append(...t.parts("groupPart", { file: link, count: part.rows.length, size: kilobytes(part.size) }));
     return item;
   }));
-  groupPartList.hidden = false;
 }
 
-// The first time a group file's link is followed, its file is made and the
-// link points at it before the browser follows it; a failure is said in
-// words instead.
-function makeWhenFollowed(link, make) {
-  link.addEventListener("click", (event) => {
-    if (link.getAttribute("href") !== "#") return;
-    const group = make();
-    if (!group.bytes) {
-      event.preventDefault();
-      groupFailed.textContent = t.text("groupFailed", { error: group.error });
-      groupFailed.hidden = false;
-      return;
-    }
-    link.href = batchUrl(group.bytes, "application/octet-stream");
-    link.download = group.outputName;
-  });
+// A group file made on a click, or its failure said in words instead of
+// following the link: whether the link may be followed.
+function followMade(event, made) {
+  if (made?.bytes) return true;
+  event.preventDefault();
+  if (made) {
+    groupFailed.textContent = t.text("groupFailed", { error: made.error });
+    groupFailed.hidden = false;
+  }
+  return false;
 }
 
-makeWhenFollowed(saveGroup, () => batch.groupFile(converter, groupRows, settings()));
+// Made when the reader asks: the link gets the file's URL before the
+// browser follows it.
+saveAll.addEventListener("click", () => {
+  if (batchUrls.zip) return;
+  const made = batch.zipFile(rows, settings());
+  batchUrls.zip = saveAll.href = url(made.bytes, "application/zip");
+  saveAll.download = made.name;
+});
+saveGroup.addEventListener("click", (event) => {
+  if (batchUrls.group) return;
+  const made = saveGroup.hasAttribute("aria-disabled") ? null : batch.groupFile(converter, rows, settings());
+  if (!followMade(event, made)) return;
+  batchUrls.group = saveGroup.href = url(made.bytes, "application/octet-stream");
+  saveGroup.download = made.outputName;
+});
 
 function showFolderWarnings() {
   // The folder is the converter's until it has started.
@@ -305,66 +365,196 @@ function showFolderWarnings() {
   folderWarnings.hidden = warnings.length === 0;
 }
 
-// Converts every row again (a new model or folder, or new files), keeping
-// the names typed into the rows.
-function showResults() {
-  for (const view of views.values()) if (view.url) URL.revokeObjectURL(view.url);
-  views.clear();
+function showSetAside() {
+  setAsideList.replaceChildren(...setAside.map((source, k) => {
+    const item = element("li");
+    const what = element("span", { id: "aside-" + k,
+                                   textContent: t.text("setAsideItem", { file: origin(source), kind: t.text(source.setAside) }) });
+    const take = element("button", { type: "button", textContent: t.text("takeIn") });
+    take.setAttribute("aria-describedby", what.id);
+    take.addEventListener("click", () => takeIn(source));
+    item.append(what, " ", take);
+    return item;
+  }));
+}
+
+// Work on many rows, a slice at a time with the status saying how far it
+// is, that Stop or a newer choice ends: work(i) for each of `count`.
+async function sliced(count, work) {
+  const mine = ++run;
+  busy = ["statusConverting", { done: 0, total: count }];
+  showSummary();
+  const done = await batch.inSlices(count, work, {
+    stopped: () => mine !== run,
+    progress: (n) => {
+      if (mine !== run) return;
+      busy = ["statusConverting", { done: n, total: count }];
+      status.textContent = t.text(...busy);
+    },
+  });
+  if (mine !== run && busy?.[0] !== "stopping") return { done, superseded: true };
+  const stopped = busy?.[0] === "stopping";
+  busy = null;
+  statusText = stopped ? ["statusStopped", { done, total: count }] : null;
+  return { done, superseded: false };
+}
+
+// The rows are shown in lists of CHUNK: a change to one row lays out its
+// list and the lists around it, not every row of a pack of thousands, and a
+// list out of sight is not laid out at all (content-visibility).
+const CHUNK = 100;
+function showItems(items) {
+  while (items.length > 0) {
+    let chunk = results.lastElementChild;
+    if (!chunk || chunk.childElementCount >= CHUNK) chunk = results.appendChild(element("ul", { className: "rows" }));
+    chunk.append(...items.splice(0, CHUNK - chunk.childElementCount));
+  }
+}
+
+// Appends the rows of `newSources` to the list, converting and showing them
+// in slices; the rows whose clash marks they changed show them after.
+async function appendRows(newSources) {
+  const first = rows.length;
+  const items = [];
+  const touched = new Set();
+  const outcome = await sliced(newSources.length, (k) => {
+    const [row] = batch.addRows(converter, [newSources[k]], settings(), seen);
+    const i = first + k;
+    rows.push(row);
+    index.set(i, row).forEach((j) => touched.add(j));
+    items.push(rowItem(i));
+    // Rows shown a slice at a time, so that the first are there early.
+    if (items.length >= CHUNK) showItems(items.splice(0));
+  });
+  showItems(items.splice(0));
+  for (const j of touched) showMarks(j);
+  if (!outcome.superseded) showSummary();
+}
+
+// Converts every row again (a new model or folder), keeping each row's
+// name and tick.
+async function convertAgain() {
   showFolderWarnings();
-  if (!converter) return;
-  if (files.length === 0) {
-    rows = [];
-    results.replaceChildren();
-    saveAll.hidden = saveGroup.hidden = groupBlocked.hidden = true;
-    groupSizeText.hidden = groupPartList.hidden = groupFailed.hidden = true;
-    setStatus("statusNoRom");
+  if (!converter || rows.length === 0) {
+    if (converter && !busy) showSummary();
     return;
   }
-  rows = sources.map((source, i) => {
-    const varName = rows[i]?.source === source ? rows[i].varName : null;
-    return batch.convertRow(converter, source, settings(), varName);
+  index = batch.clashIndex(settings());
+  const outcome = await sliced(rows.length, (i) => {
+    rows[i] = batch.renamed(converter, rows[i], settings(), rows[i].varName);
+    index.set(i, rows[i]);
   });
-  results.replaceChildren(...rows.map(rowItem));
-  showBatch();
+  if (outcome.superseded) return;
+  // The rows not done before a Stop still show what they were.
+  for (let i = outcome.done; i < rows.length; ++i) index.set(i, rows[i]);
+  rows.forEach((_, i) => showRow(i));
+  showSummary();
 }
 
-// The renamed row is a new row of the same source, shown in the old one's
-// elements.
-function rename(index, name) {
-  const view = views.get(rows[index]);
-  views.delete(rows[index]);
-  rows[index] = batch.convertRow(converter, rows[index].source, settings(), name);
-  view.shown = null;
-  views.set(rows[index], view);
-  showBatch();
+// Every text of the rows and the list of files set aside again, in a new
+// language; nothing converts again.
+function showAll() {
+  rows.forEach((_, i) => showRow(i));
+  showSetAside();
+  showSummary();
 }
 
-async function useFiles(list, how) {
-  const mine = ++run;
-  setChosen(how, { count: list.length });
-  setStatus("statusReading", { count: list.length });
-  // A file moved or deleted since it was chosen cannot be read; the
-  // others still convert. Of a file larger than any ROM or archive the page
-  // takes, only the start is read: enough to refuse it.
-  const read = await Promise.all(Array.from(list, async (file) => {
-    try {
-      const limit = LIMITS.fileSize + 1;
-      const whole = file.size <= limit ? file : file.slice(0, limit);
-      return { name: file.name, bytes: new Uint8Array(await whole.arrayBuffer()), size: file.size };
-    } catch (error) {
-      return { name: file.name, readError: error.message || String(error) };
-    }
-  }));
-  if (mine !== run) return;
-  files = read;
-  sources = converter ? batch.sources(files, converter.maxRomSize) : [];
+function rename(i, name) {
+  rows[i] = batch.renamed(converter, rows[i], settings(), name);
+  changed([i], index.set(i, rows[i]));
+}
+
+function tick(i, ticked) {
+  rows[i] = { ...rows[i], ticked };
+  changed([], index.set(i, rows[i]));
+}
+
+// After rows changed: the rows `redone` show their conversion again, the
+// `touched` ones their marks, and the summary its counts.
+function changed(redone, touched) {
+  if (statusText?.[0] === "statusStopped") statusText = null;
+  const shown = new Set(redone);
+  for (const i of redone) showRow(i);
+  for (const i of touched) if (!shown.has(i)) showMarks(i);
+  showSummary();
+}
+
+fixNames.addEventListener("click", () => {
+  const touched = new Set();
+  const redone = [];
+  for (const [i, row] of batch.namesMadeUsable(converter, rows, settings(), index)) {
+    rows[i] = row;
+    views.get(i).input.value = row.varName;
+    redone.push(i);
+    index.set(i, row).forEach((j) => touched.add(j));
+  }
+  changed(redone, touched);
+});
+
+function takeIn(source) {
+  setAside = setAside.filter((s) => s !== source);
+  showSetAside();
+  const { setAside: _kind, ...rom } = source;
+  appendRows([rom]).catch(failed);
+}
+
+function clear() {
+  ++run;
+  busy = null;
+  for (const view of views.values()) if (view.url) URL.revokeObjectURL(view.url);
+  views.clear();
   rows = [];
-  showResults();
+  setAside = [];
+  seen = batch.romIndex();
+  index = batch.clashIndex(settings());
+  results.replaceChildren();
+  showSetAside();
+  romsInput.value = "";
+  setChosen("romsNoneChosen");
+  setStatus("statusNoRom");
+  showSummary();
 }
 
-romsInput.addEventListener("change", () => useFiles(romsInput.files, "romsChosen"));
+clearButton.addEventListener("click", clear);
+stopButton.addEventListener("click", () => {
+  busy = ["stopping", {}];
+  ++run;
+});
+onlyWarnings.addEventListener("change", () => results.classList.toggle("only-warnings", onlyWarnings.checked));
+
+// Any fault in a batch is said on the page, and the status ends.
+function failed(error) {
+  busy = null;
+  showSummary();
+  setStatus("statusFailed", { error: String(error?.message ?? error) });
+}
+
+// The chosen or dropped files are added after the rows already there.
+async function useFiles(fileList, how) {
+  const picked = Array.from(fileList);
+  setChosen(how, { count: picked.length });
+  if (!converter) return;
+  const mine = ++run;
+  busy = ["statusReading", { count: picked.length }];
+  showSummary();
+  // A file moved or deleted since it was chosen cannot be read; the others
+  // still convert. Of each file only what decides it is read.
+  const read = [];
+  for (const file of picked) read.push(await batch.readFile(file));
+  if (mine !== run) return;
+  const all = batch.sources(read, converter.maxRomSize);
+  setAside.push(...all.filter((source) => source.setAside));
+  showSetAside();
+  await appendRows(all.filter((source) => !source.setAside));
+}
+
+function take(fileList, how) {
+  useFiles(fileList, how).catch(failed);
+}
+
+romsInput.addEventListener("change", () => take(romsInput.files, "romsChosen"));
 form.addEventListener("input", (event) => {
-  if (event.target === calcSelect || event.target === folderInput) showResults();
+  if (event.target === calcSelect || event.target === folderInput) convertAgain().catch(failed);
 });
 form.addEventListener("submit", (event) => event.preventDefault());
 results.addEventListener("submit", (event) => event.preventDefault());
@@ -381,7 +571,7 @@ document.addEventListener("drop", (event) => {
   document.body.classList.remove("dragging");
   if (event.dataTransfer.files.length === 0) return;
   romsInput.value = "";
-  useFiles(event.dataTransfer.files, "romsDropped");
+  take(event.dataTransfer.files, "romsDropped");
 });
 
 // The models and the folder the command line writes for without options,
@@ -410,8 +600,8 @@ function useLanguage(code) {
   language.translateMarkup(document, t);
   setChosen(...chosen);
   if (statusText) setStatus(...statusText);
-  if (converter && files.length > 0) showResults();
-  else showFolderWarnings();
+  showFolderWarnings();
+  if (converter) showAll();
 }
 
 languageSelect.addEventListener("change", () => {
@@ -426,8 +616,11 @@ useLanguage(t.code);
 new Promise((resolve) => resolve(globalThis.createVelmora())).then((module) => {
   fillCalculators(module);
   converter = module;
-  sources = batch.sources(files, converter.maxRomSize);
-  showResults();
+  index = batch.clashIndex(settings());
+  setStatus("statusNoRom");
+  showFolderWarnings();
+  showSummary();
+  if (romsInput.files.length > 0) take(romsInput.files, "romsChosen");
 }).catch((error) => {
   converter = null;
   setStatus("statusStartFailed", { error: String(error) });

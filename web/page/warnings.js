@@ -1,7 +1,6 @@
 // What the page warns about in a converted ROM, never refusing it: a name
 // the calculator cannot type, an empty ROM, a file whose first bytes say it
-// is something else, and rows that the calculator would store under the same
-// folder and name. Each warning is a message key and its parameters.
+// is something else. Each warning is a message key and its parameters.
 
 // First bytes of files that people drop by mistake, by the message key of
 // what they are.
@@ -16,7 +15,9 @@ const SIGNATURES = [
 const decoder = new TextDecoder();
 
 // A name the calculator can type: 1 to 8 letters, digits or "_", the
-// first not a digit. `field` is the name as stored, at most 8 bytes.
+// first not a digit. `field` is the name as stored, at most 8 bytes. A
+// variable's capital letters are warned about too: the calculator's
+// keyboard types names in lower case, so "TANK" is the variable "tank".
 export function nameWarnings(field, which) {
   const name = decoder.decode(field);
   if (name === "") return [{ key: which === "folder" ? "warnFolderEmpty" : "warnNameEmpty" }];
@@ -25,6 +26,8 @@ export function nameWarnings(field, which) {
   const odd = [...new Set(name.match(/[^A-Za-z0-9_]/gu) ?? [])];
   if (odd.length > 0)
     warnings.push({ key: "warnNameCharacters", params: { name }, characters: odd });
+  if (which === "variable" && /[A-Z]/.test(name))
+    warnings.push({ key: "warnNameCapitals", params: { name, lower: name.toLowerCase() } });
   return warnings;
 }
 
@@ -42,15 +45,3 @@ export function contentWarnings(rom) {
   if (kind === "kindGzip") return [{ key: "warnGzip" }];
   return kind ? [{ key: "warnNotRom", kind }] : [];
 }
-
-// For each row (its folder and variable fields, null for a refused one),
-// the indexes of the other rows stored under the same folder\variable.
-export function clashes(rows) {
-  const key = (row) => Array.from(row.folder).join(",") + "/" + Array.from(row.variable).join(",");
-  const byKey = new Map();
-  rows.forEach((row, i) => {
-    if (row) byKey.set(key(row), [...(byKey.get(key(row)) ?? []), i]);
-  });
-  return rows.map((row, i) => (row ? byKey.get(key(row)).filter((j) => j !== i) : []));
-}
-

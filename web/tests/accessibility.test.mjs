@@ -11,12 +11,14 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { zipSync } from "fflate";
+
 import * as language from "../page/language.js";
 
 import {
   WCAG21_AA, audit, chooseFiles, chooseInChooser, dropUnreadable, launchBrowser, openPage,
 } from "./browser.mjs";
-import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, writeEveryRow } from "./every_row.mjs";
+import { EVERY_ROW_COUNT, EVERY_ROW_SUMMARY, EVERY_ROW_WARNINGS, writeEveryRow } from "./every_row.mjs";
 import { LANGUAGES, MAX_ROM_SIZE, fromTable, scratchDir } from "./support.mjs";
 
 const { languages } = language;
@@ -37,11 +39,10 @@ const notApplicable = {
   "the page has no blinking or moving text and does not refresh itself": [
     "blink", "marquee", "meta-refresh",
   ],
-  "the controls are native inputs, selects and links: no buttons, no ARIA widget roles": [
+  "the controls are native inputs, selects, buttons and links: no ARIA widget roles": [
     "aria-braille-equivalent", "aria-command-name", "aria-input-field-name", "aria-meter-name",
     "aria-progressbar-name", "aria-required-children", "aria-required-parent", "aria-tab-name",
-    "aria-toggle-field-name", "aria-tooltip-name", "button-name", "input-button-name",
-    "summary-name", "label-content-name-mismatch",
+    "aria-toggle-field-name", "aria-tooltip-name", "input-button-name", "label-content-name-mismatch",
   ],
   "nothing is hidden with aria-hidden": ["aria-hidden-focus"],
   "no element sets its text spacing in a style attribute": ["avoid-inline-spacing"],
@@ -60,6 +61,7 @@ let other;
 let tooBig;
 let everyRow;
 let large;  // random 4 KiB ROMs, barely compressed: their group takes two parts
+let pack;     // a ZIP of 200 ROMs beside notes, many names to fix
 
 before(() => {
   romDir = scratchDir("velmora-a11y-roms-");
@@ -72,7 +74,20 @@ before(() => {
   const everyRowDir = path.join(romDir, "every-row");
   fs.mkdirSync(everyRowDir);
   everyRow = writeEveryRow(everyRowDir);
+  pack = rom("pack.zip", packOf(200));
 });
+
+// A pack as people download it: 200 ROMs, some under one name, some with
+// capitals, spaces or brackets, each beside a note.
+function packOf(count) {
+  const entries = {};
+  for (let i = 0; i < count; ++i) {
+    const name = [`Game ${i} [Author]`, `CLASHING-${i}`, `game${i}`][i % 3];
+    entries[`pack/games/${name}.ch8`] = new Uint8Array([0x6a, i & 0xff, 0x6b, i >> 8, 0x12, 0x00]);
+    entries[`pack/games/${name}.txt`] = new TextEncoder().encode(`Notes on ${name}.\r\nKeys: 4 and 6.\r\n`);
+  }
+  return Buffer.from(zipSync(entries, { level: 0 }));
+}
 
 after(() => fs.rmSync(romDir, { recursive: true, force: true }));
 
@@ -123,6 +138,21 @@ const states = [
     // The longest words of every language still fit: nothing scrolls sideways.
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= phone.width, `the page is ${width} px wide`);
+    return page;
+  }],
+  ["a pack of 200 ROMs, its notes set aside, the list of them and a row's warnings open", async (browser) => {
+    const page = await openPage(browser, { width: 1100, height: 900 });
+    await chooseFiles(page, [pack], 200);
+    await page.click("#set-aside summary");
+    await page.click("#results details summary");
+    return page;
+  }],
+  ["a pack of 200 ROMs after Make all names usable, only the rows with warnings shown", async (browser) => {
+    const page = await openPage(browser, { width: 1100, height: 900 });
+    await chooseFiles(page, [pack], 200);
+    await page.click("#fix-names");
+    await page.waitForFunction(() => document.getElementById("counts").hidden);
+    await page.click("#only-warnings");
     return page;
   }],
   ["in a dark colour scheme, every kind of warning and refusal", async (browser) => {
@@ -180,7 +210,8 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await page.keyboard.press("Tab");
       assert.equal(await page.evaluate(() => document.activeElement.id), "roms");
       await chooseInChooser(page, () => page.keyboard.press("Space"), [small.path, other.path]);
-      await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2);
+      await page.waitForFunction(() => document.querySelectorAll("#results a[download]").length === 2 &&
+          document.getElementById("stop").hidden);
       assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent),
                    language.translator(code).text("romsChosen", { count: 2 }));
       await page.close();
@@ -221,9 +252,10 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
           const ratio = contrast(...focused.colours);
           assert.ok(ratio >= 3, `${where}: focus ring contrast ${ratio.toFixed(2)}`);
         }
+        // The summary's actions, then the row: its tick, its download, its name.
         assert.deepEqual(order, [
-          "language", "roms", "calc", "folder", "download spaceinvaders.89y", "name-0", "save-all",
-          "save-group",
+          "language", "roms", "calc", "folder", "save-all", "save-group", "only-warnings", "clear",
+          "tick-0", "download spaceinvaders.89y", "name-0",
         ]);
         await page.close();
       }
@@ -258,11 +290,11 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
         inResults: status.closest("section")?.contains(document.getElementById("results")),
       }));
       assert.ok(region.inResults, "the live region is the results' own");
-      const { converted, refused, warnings } = EVERY_ROW_SUMMARY;
-      assert.equal(region.text, t.text("summaryWithRefused", {
-        converted: t.text("summaryConverted", { count: converted }),
-        refused: t.text("summaryRefused", { count: refused }),
-      }) + " " + t.text("summaryWarnings", { count: warnings }));
+      const { roms, refused, unticked, leftOut } = EVERY_ROW_SUMMARY;
+      const parts = [t.text("summaryConverted", { count: roms }), t.text("summaryUnticked", { count: unticked }),
+                     t.text("summaryRefused", { count: refused }), t.text("summaryLeftOut", { count: leftOut })];
+      assert.equal(region.text, t.text("summary", { parts: parts.join(t.text("summaryJoin")) }));
+      const warnings = EVERY_ROW_WARNINGS;
 
       // Whatever has a colour of its own says what it is in its words: a
       // refusal's or a warning's text from the table.
@@ -270,7 +302,7 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
                                          (elements) => elements.map((element) => ({
         text: element.textContent,
         colour: getComputedStyle(element).color !== getComputedStyle(document.body).color,
-        refused: element.matches("#results > li"),
+        refused: element.matches("#results .row"),
       })).filter((element) => element.colour));
       assert.equal(coloured.length, refused + warnings + 1, "refusals, warnings, the group's note");
       const refusalKeys = ["refused", "archiveRefused"];
@@ -285,10 +317,10 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       // says them on the field.
       const { root } = await client.send("DOM.getDocument");
       const { nodeIds } = await client.send("DOM.querySelectorAll",
-                                            { nodeId: root.nodeId, selector: "#results input" });
-      assert.equal(nodeIds.length, converted);
-      const everyWarning = await page.$$eval("#results input", (fields) => fields.map((field) => Array.from(
-          field.closest("li").querySelectorAll(".warnings li"), (item) => item.textContent)));
+                                            { nodeId: root.nodeId, selector: "#results input[type=text]" });
+      assert.equal(nodeIds.length, roms + unticked);
+      const everyWarning = await page.$$eval("#results input[type=text]", (fields) => fields.map((field) =>
+          Array.from(field.closest("li").querySelectorAll(".warning-text"), (item) => item.textContent)));
       for (const [i, nodeId] of nodeIds.entries()) {
         const [node] = (await client.send("Accessibility.getPartialAXTree",
                                           { nodeId, fetchRelatives: false })).nodes;

@@ -25,6 +25,8 @@ before(async () => {
 
 const settings = { calc: "ti89", folder: "main" };
 const rom = new Uint8Array([0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xd0, 0x15, 0x12, 0x00]);
+// Another ROM for each number, so that rows are no repeats of each other.
+const romNumber = (n) => new Uint8Array([0x6a, n & 0xff, 0x6b, n >> 8, 0x12, 0x00]);
 
 // Sets what the archive declares of an entry's size, in its local header and
 // in the central directory, leaving its data as it is.
@@ -42,12 +44,24 @@ function declareSize(archive, name, size) {
   return bytes;
 }
 
-// What the page makes of the chosen files: a row per ROM, each converted
-// under the name from its file, and what depends on all the rows at once.
+// What the page makes of the chosen files, through the functions it calls:
+// the files set aside, a row per ROM, each converted under the name from
+// its file, the clash index, and what depends on all the rows at once.
 function rows(files, chosen = settings) {
-  const converted = batch.sources(files, velmora.maxRomSize)
-      .map((source) => batch.convertRow(velmora, source, chosen));
-  return { rows: converted, ...batch.batchResult(velmora, converted, chosen) };
+  const all = batch.sources(files, velmora.maxRomSize);
+  const setAside = all.filter((source) => source.setAside);
+  const converted = batch.addRows(velmora, all.filter((source) => !source.setAside), chosen,
+                                  batch.romIndex());
+  const index = batch.clashIndex(chosen);
+  converted.forEach((row, i) => index.set(i, row));
+  const blocked = batch.groupBlocked(converted, index);
+  return {
+    rows: converted, setAside, index,
+    clashing: converted.map((_, i) => index.others(i)),
+    summary: batch.summary(converted, index, setAside.length),
+    zip: blocked === "none" ? null : batch.zipFile(converted, chosen),
+    group: blocked === "none" ? null : blocked ? { blocked } : batch.groupFile(velmora, converted, chosen),
+  };
 }
 
 function archiveRefusal(archive) {
@@ -105,7 +119,7 @@ describe("hostile and damaged archives", () => {
     assert.equal(opened.entries.length, 10000);
   });
 
-  test("an entry that inflates beyond what it declares is refused on its row; the others convert", () => {
+  test("an entry that inflates beyond what it declares is a refused row; the others convert", () => {
     // 16 MiB of zeros deflate to about 16 KB; the archive claims 100 bytes.
     const bomb = deflateSync(new Uint8Array(16 * 2 ** 20), { level: 9 });
     const zeros = [new Uint8Array(16 * 2 ** 20), { level: 9 }];
@@ -115,17 +129,14 @@ describe("hostile and damaged archives", () => {
     // and a stored entry with more bytes than declared.
     const short = declareSize(zipSync({ "x.ch8": new Uint8Array(4096) }), "x.ch8", 4000);
     const stored = declareSize(zipSync({ "s.ch8": rom }, { level: 0 }), "s.ch8", 4);
-    const result = rows([
-      { name: "a.zip", bytes: archive }, { name: "b.zip", bytes: short }, { name: "c.zip", bytes: stored },
-      { name: "pong.ch8", bytes: rom },
+    const other = new Uint8Array([0x12, 0x34]);
+    const made = rows([{ name: "pack.zip", bytes: archive }, { name: "short.zip", bytes: short },
+                       { name: "stored.zip", bytes: stored }, { name: "other.ch8", bytes: other }]).rows;
+    assert.deepEqual(made.map((row) => [row.source.name, row.source.refusal?.key ?? row.downloadName]), [
+      ["ok.ch8", "ok.89y"], ["bomb.ch8", "reasonDamagedEntry"], ["x.ch8", "reasonDamagedEntry"],
+      ["s.ch8", "reasonDamagedEntry"], ["other.ch8", "other.89y"],
     ]);
-    assert.deepEqual(result.rows.map((row) => [row.source.name, row.source.refusal?.key ?? null, batch.converted(row)]), [
-      ["ok.ch8", null, true],
-      ["bomb.ch8", "reasonDamagedEntry", false],
-      ["x.ch8", "reasonDamagedEntry", false],
-      ["s.ch8", "reasonDamagedEntry", false],
-      ["pong.ch8", null, true],
-    ]);
+    for (const row of made.filter((r) => !batch.converted(r))) assert.deepEqual(row.warnings, []);
   });
 
   test("streams that inflate far and then fail make the archive damaged before long", () => {
@@ -192,21 +203,52 @@ describe("hostile and damaged archives", () => {
     }
   });
 
-  test("of a file larger than any ROM or archive only the start is needed to refuse it", () => {
-    const start = zipSync({ "a.ch8": rom });
-    // A picture too long for a ROM is told by its start as well.
-    const picture = new Uint8Array(5000);
-    picture.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-    const [archive, movie, photo] = rows([
-      { name: "pack.zip", bytes: start, size: zip.LIMITS.fileSize + 1 },
-      { name: "movie.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1), size: 3 * 2 ** 30 },
-      { name: "photo.png", bytes: picture },
-    ]).rows;
-    assert.deepEqual(archive.source.archiveRefusal,
-         { key: "reasonZipFileTooLarge", params: { size: zip.LIMITS.fileSize + 1, max: zip.LIMITS.fileSize } });
+  test("of a file only what decides it is read: 4097 bytes, or a ZIP whole up to 80 MiB", async () => {
+    // A file of any size that says how much of it was read; its bytes are
+    // `byte` throughout but for `start`.
+    const counted = (name, size, { byte = 0x12, start = [] } = {}) => {
+      const file = {
+        name, size, read: 0,
+        slice(from, to = size) {
+          const part = new Uint8Array(Math.min(to, size) - from).fill(byte);
+          part.set(start.slice(from, from + part.length));
+          file.read += part.length;
+          return new Blob([part]);
+        },
+        arrayBuffer: () => file.slice(0).arrayBuffer(),
+      };
+      return file;
+    };
+    const max = zip.LIMITS.fileSize;
+    const archive = zipSync({ "a.ch8": rom }, { level: 0 });
+    // A ZIP of exactly the limit: the archive at the end of what comes before
+    // it, as in a self-extractor.
+    const atLimit = new Blob([new Uint8Array(max - archive.length), archive]);
+    const png = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    const files = [
+      [counted("movie.ch8", 3 * 2 ** 30), 4097],
+      [counted("photo.bin", 5000, { byte: 0, start: png }), 4097],
+      [counted("huge.zip", max + 1), 4097],
+      [Object.assign(atLimit, { name: "pack.zip" }), max],
+    ];
+    const read = [];
+    for (const [file] of files) read.push(await batch.readFile(file));
+    assert.deepEqual(read.map((r) => r.bytes.length), files.map(([, length]) => length));
+    assert.deepEqual(files.slice(0, 3).map(([file]) => file.read), [4097, 4097, 4097]);
+    const made = rows(read);
+    assert.deepEqual(made.setAside.map((source) => [source.name, source.declaredSize]), [["photo.bin", 5000]]);
+    const [movie, huge, entry] = made.rows;
     assert.deepEqual(movie.result, { error: "Kind(InvalidData)", romSize: 3 * 2 ** 30 });
-    assert.equal(movie.source.kind, undefined);
-    assert.deepEqual([photo.source.kind, photo.result], ["kindPng", { error: "Kind(InvalidData)", romSize: 5000 }]);
+    assert.deepEqual(movie.warnings, []);
+    assert.deepEqual(huge.source.archiveRefusal,
+                     { key: "reasonZipFileTooLarge", params: { size: max + 1, max } });
+    assert.equal(entry.downloadName, "a.89y");
+    assert.equal(made.rows.length, 3);
+  });
+
+  test("a file that cannot be read is a row that says so", async () => {
+    const gone = { name: "gone.ch8", size: 10, arrayBuffer: () => Promise.reject(new Error("It is gone.")) };
+    assert.deepEqual(await batch.readFile(gone), { name: "gone.ch8", readError: "It is gone." });
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
@@ -234,7 +276,9 @@ describe("warnings", () => {
     ["pong.ch8", "", rom, [["warnNameEmpty"]]],
     ["1dcell.ch8", null, rom, [["warnNameDigitFirst", { name: "1dcell" }]]],
     ["pong.ch8", "my game", rom, [["warnNameCharacters", { name: "my game" }, [" "]]]],
-    ["GAME.CH8", null, rom, [["warnNameCharacters", { name: "GAME.CH8" }, ["."]]]],
+    ["GAME.CH8", null, rom, [["warnNameCharacters", { name: "GAME.CH8" }, ["."]],
+                             ["warnNameCapitals", { name: "GAME.CH8", lower: "game.ch8" }]]],
+    ["pong.ch8", "Pong", rom, [["warnNameCapitals", { name: "Pong", lower: "pong" }]]],
     ["mini-lights-out.ch8", null, rom, [["warnNameCharacters", { name: "mini-lig" }, ["-"]]]],
     ["9-x.ch8", null, rom,
      [["warnNameDigitFirst", { name: "9-x" }], ["warnNameCharacters", { name: "9-x" }, ["-"]]]],
@@ -271,40 +315,43 @@ describe("warnings", () => {
 describe("clashes and the group file", () => {
   test("rows clash on the stored 8-byte fields; renaming one ends it", () => {
     const files = ["octojam1title.ch8", "octojam10title.ch8", "game.ch8", "game.rom", "pong.ch8"]
-        .map((name) => ({ name, bytes: rom }));
+        .map((name, i) => ({ name, bytes: romNumber(i) }));
     const result = rows(files);
     assert.deepEqual(result.clashing, [[1], [0], [3], [2], []]);
     assert.deepEqual(result.group, { blocked: "clash" });
     const renamed = result.rows.map((row, i) =>
       batch.convertRow(velmora, row.source, settings, i === 1 ? "octo10" : i === 3 ? "gamerom" : null));
-    assert.deepEqual(batch.clashes(renamed), [[], [], [], [], []]);
+    const index = batch.clashIndex(settings);
+    renamed.forEach((row, i) => index.set(i, row));
+    assert.deepEqual(renamed.map((_, i) => index.others(i)), [[], [], [], [], []]);
     const group = batch.groupFile(velmora, renamed, settings);
     assert.equal(group.outputName, "velmora.89g");
     assert.ok(Buffer.from(group.bytes).equals(Buffer.from(velmora.group({
       ...settings,
-      roms: files.map((file, i) => ({ fileName: file.name, varName: renamed[i].varName, rom })),
+      roms: files.map((file, i) => ({ fileName: file.name, varName: renamed[i].varName, rom: file.bytes })),
     }).bytes)));
   });
 
   test("the group file is the converted rows' once none clash; none when no row converted", () => {
-    const files = [{ name: "pong.ch8", bytes: rom }, { name: "tetris.ch8", bytes: rom },
+    const files = [{ name: "pong.ch8", bytes: rom }, { name: "tetris.ch8", bytes: romNumber(1) },
                    { name: "big.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1) }];
     const { rows: converted, group } = rows(files);
-    assert.deepEqual(group, { rows: converted.slice(0, 2) });
-    const made = batch.groupFile(velmora, group.rows, settings);
-    assert.equal(made.outputName, "velmora.89g");
-    assert.deepEqual(made, batch.groupFile(velmora, converted, settings));
+    assert.equal(group.outputName, "velmora.89g");
+    assert.deepEqual(group, batch.groupFile(velmora, converted.slice(0, 2), settings));
     const none = rows(files.slice(2));
     assert.deepEqual([none.zip, none.group], [null, null]);
   });
 
   test("a different folder, or another byte within 8, is no clash; the ninth byte is", () => {
-    const [a, b] = ["spaceinvaders", "spaceinvasion"].map((name) => ({ name: name + ".ch8", bytes: rom }));
+    const [a, b] = ["spaceinvaders", "spaceinvasion"].map((name, i) => ({ name: name + ".ch8", bytes: romNumber(i) }));
     assert.deepEqual(rows([a, b]).clashing, [[1], [0]]);
-    assert.deepEqual(rows([a, { ...b, name: "spaceinv.ch8" }, { name: "Spaceinv.ch8", bytes: rom }]).clashing,
+    assert.deepEqual(rows([a, { ...b, name: "spaceinv.ch8" }, { name: "Spaceinw.ch8", bytes: romNumber(3) }]).clashing,
                      [[1], [0], []]);
-    const other = batch.convertRow(velmora, a, { calc: "ti89", folder: "games" });
-    assert.deepEqual(batch.clashes([batch.convertRow(velmora, a, settings), other]), [[], []]);
+    const index = batch.clashIndex({ calc: "ti89", folder: "games" });
+    index.set(0, batch.convertRow(velmora, a, { calc: "ti89", folder: "games" }));
+    const inMain = batch.clashIndex(settings);
+    inMain.set(1, batch.convertRow(velmora, a, settings));
+    assert.deepEqual([index.others(0), inMain.others(1)], [[], []]);
   });
 });
 
@@ -319,7 +366,7 @@ describe("the summary and the ZIP", () => {
       { name: "pong.ch8", bytes: rom },
       { name: "pong.rom", bytes: rom.subarray(0, 8) },
       { name: "big.ch8", bytes: new Uint8Array(MAX_ROM_SIZE + 1) },
-      { name: ".ch8", bytes: rom },
+      { name: ".ch8", bytes: romNumber(1) },
     ];
     const v200 = { calc: "v200", folder: "main" };
     const { rows: converted, zip: archive } = rows(files, v200);

@@ -65,13 +65,29 @@ export async function openPage(browser, viewport = { width: 760, height: 900 }) 
   return page;
 }
 
+// Waits until the page shows `rows` rows and its work has ended (no Stop
+// control in sight).
+export async function waitForRows(page, rows, options = {}) {
+  await page.waitForFunction((count) => document.querySelectorAll("#results .row").length === count &&
+      document.getElementById("stop").hidden, options, rows);
+}
+
 // Chooses `files` (each with a path) and waits for `rows` rows (a ZIP gives
-// one per ROM in it).
+// one per ROM in it; files set aside give none).
 export async function chooseFiles(page, files, rows = files.length) {
   const input = await page.$("#roms");
   await input.uploadFile(...files.map((rom) => rom.path));
-  await page.waitForFunction(
-      (count) => document.querySelectorAll("#results > li").length === count, {}, rows);
+  await waitForRows(page, rows);
+}
+
+// Drops files made in the test ({ name, bytes } each) onto the page, as a
+// file manager would.
+export async function dropFiles(page, files) {
+  await page.evaluate((list) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
 }
 
 // Opens the file chooser by `open` (a key pressed) and chooses `paths` in it.
@@ -114,7 +130,32 @@ export async function dropUnreadable(page, good) {
     transfer.items.add(new File([new Uint8Array(bytes)], "here.ch8"));
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
   }, [...good.bytes]);
-  await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+  await waitForRows(page, 2);
+}
+
+// What the ZIP's or the group's link (`selector`) saves, made as the reader
+// clicks it: [name, bytes], or null when the link makes nothing. The click
+// itself downloads nothing here.
+export async function savedFile(page, selector) {
+  const link = await page.evaluate((chosen) => {
+    const a = document.querySelector(chosen);
+    const keep = (event) => event.preventDefault();
+    window.addEventListener("click", keep, { capture: true, once: true });
+    a.click();
+    return a.href.startsWith("blob:") ? [a.getAttribute("download"), a.href] : null;
+  }, selector);
+  return link && [link[0], await downloadBytes(page, link[1])];
+}
+
+// Each row's file is made when its link is followed: follows every row's
+// link, downloading nothing, so that each holds its file's URL.
+export async function makeRowFiles(page) {
+  await page.$$eval("#results a[download]", (links) => {
+    const keep = (event) => event.preventDefault();
+    window.addEventListener("click", keep, { capture: true });
+    for (const link of links) link.click();
+    window.removeEventListener("click", keep, { capture: true });
+  });
 }
 
 // Follows the link as a reader's click would, without the browser saving
@@ -134,11 +175,16 @@ export async function follow(page, selector) {
 // Every download the page offers, each link followed: [name, bytes], the
 // rows' in their order, then the ZIP's and the group file's.
 export async function downloads(page) {
-  const links = [];
-  for (const link of await page.$$("a[download][href]:not([hidden])"))
-    links.push(await link.evaluate(followLink));
+  await makeRowFiles(page);
+  const links = await page.$$eval("#results a[download][href]",
+                                  (all) => all.map((a) => [a.getAttribute("download"), a.href]));
   const files = [];
   for (const [name, href] of links) files.push([name, await downloadBytes(page, href)]);
+  for (const selector of ["#save-all", "#save-group"]) {
+    const visible = await page.$eval(selector, (a) => !a.hidden && !a.hasAttribute("aria-disabled"));
+    const saved = visible && await savedFile(page, selector);
+    if (saved) files.push(saved);
+  }
   return files;
 }
 

@@ -1,10 +1,11 @@
 // A batch of files that brings out every kind of row the page shows: plain
 // conversions, one of each warning (a name that begins with a digit, one
-// with characters the calculator cannot type, one with a space, two ROMs
-// under one name, an empty ROM, a picture, a name that browsers would save
-// without its dot), ROMs from a ZIP archive, an archive inside it, and the
-// refusals (a ROM too long, a picture too long for a ROM, an archive with too
-// many entries, a damaged one).
+// with characters the calculator cannot type, one with a space, one with
+// capital letters, two ROMs under one name, an empty ROM, a name that
+// browsers would save without its dot, the same ROM twice), ROMs from a ZIP
+// archive, an archive inside it, the refusals (a ROM too long, an archive
+// with too many entries, a damaged one) and the files set aside (a picture
+// named as a ROM, a picture too long for a ROM, a note).
 import fs from "node:fs";
 import path from "node:path";
 
@@ -26,7 +27,10 @@ export const EVERY_ROW_FILES = [
   ["empty.ch8", rom()],
   ["picture.ch8", pngStart],
   [".ch8", rom(0x12, 0x00)],
-  ["my game.ch8", rom(0x12, 0x00)],
+  ["my game.ch8", rom(0x12, 0x02)],
+  ["TANK", rom(0x6a, 0x05, 0x12, 0x00)],
+  ["tank2.ch8", rom(0x6a, 0x05, 0x12, 0x00)],
+  ["notes.txt", Buffer.from("Pong, for two players.\r\nKeys: 1 and 4, C and D.\r\n\x1a")],
   ["pack.zip", Buffer.from(zipSync({
     "games/tetris.ch8": new Uint8Array([0xa2, 0xb4, 0x23, 0xe6, 0x12, 0x00]),
     "blitz.ch8": new Uint8Array([0x12, 0x17, 0x42, 0x4c]),
@@ -43,11 +47,16 @@ export const EVERY_ROW_FILES = [
   ["photo.png", Buffer.concat([pngStart, Buffer.alloc(5000 - pngStart.length)])],
 ];
 
-// The rows the page makes of EVERY_ROW_FILES: 9 files, the pack's 3 entries
-// and 4 refused files; 11 converted, 9 warnings (the untitled ROM's name is
-// empty too).
-export const EVERY_ROW_COUNT = 9 + 3 + 4;
-export const EVERY_ROW_SUMMARY = { converted: 11, refused: 5, warnings: 9 };
+// What the page makes of EVERY_ROW_FILES: rows for 10 files, the pack's 3
+// entries and 3 refused files, and 3 files set aside; 11 ROMs converted and
+// ticked, the second TANK unticked, 4 refused (the nested archive too), 7
+// names to fix (the untitled ROM's name is empty), the two pongs clash.
+export const EVERY_ROW_COUNT = 10 + 3 + 3;
+export const EVERY_ROW_SET_ASIDE = 3;
+// The warnings the rows show in all: one each for 15puzzle, jeu-été, the
+// two pongs, the empty ROM, my game, TANK and the second TANK, two for .ch8.
+export const EVERY_ROW_WARNINGS = 10;
+export const EVERY_ROW_SUMMARY = { roms: 11, refused: 4, unticked: 1, leftOut: 3, namesToFix: 7, clashes: 1 };
 
 // Writes the files into `dir`: [{ name, path, bytes }].
 export function writeEveryRow(dir) {

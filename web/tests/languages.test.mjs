@@ -17,7 +17,7 @@ import * as language from "../page/language.js";
 import {
   chooseFiles, downloads, launchBrowser, openPage, screenshotDir, waitUntilReady,
 } from "./browser.mjs";
-import { EVERY_ROW_COUNT, writeEveryRow } from "./every_row.mjs";
+import { EVERY_ROW_COUNT, EVERY_ROW_SET_ASIDE, writeEveryRow } from "./every_row.mjs";
 import {
   LANGUAGES, MAX_ROM_SIZE, fromTable, modulePath, realRoms, runNative, scratchDir,
 } from "./support.mjs";
@@ -88,23 +88,25 @@ async function shownTexts(page) {
       const text = node.textContent.trim();
       const parent = node.parentElement;
       if (text === "" || parent.closest("script, style") || !parent.checkVisibility()) continue;
-      nodes.push({ text, name: parent.closest("h1, option, code, a[download]:not(.saves a)") !== null });
+      nodes.push({ text, name: parent.closest("h1, option, code, a[download]:not(.actions a)") !== null });
     }
     // Texts that are read out or shown on hover rather than on the page.
     for (const attribute of ["aria-label", "aria-description", "title", "placeholder", "alt"]) {
       for (const element of document.body.querySelectorAll(`[${attribute}]`))
         nodes.push({ text: element.getAttribute(attribute).trim(), name: false });
     }
-    const rows = Array.from(document.querySelectorAll("#results > li"), (item) => {
-      const line = item.querySelector("p");
+    const rows = Array.from(document.querySelectorAll("#results .row"), (item) => {
+      const line = item.querySelector("p.line");
       return {
         refused: line === null,
         text: (line ?? item).textContent,
         download: line?.querySelector("a")?.getAttribute("download"),
         stored: line?.querySelector("code")?.textContent,
-        label: item.querySelector("label")?.textContent,
-        name: item.querySelector("input")?.value,
-        warnings: Array.from(item.querySelectorAll(".warnings li"), (warning) => warning.textContent),
+        label: item.querySelector(".row-name label")?.textContent,
+        tickLabel: item.querySelector("label.visually-hidden")?.textContent,
+        ticked: item.querySelector("input[type=checkbox]")?.checked ?? false,
+        name: item.querySelector("input[type=text]")?.value,
+        warnings: Array.from(item.querySelectorAll(".warning-text"), (warning) => warning.textContent),
       };
     });
     return {
@@ -116,6 +118,7 @@ async function shownTexts(page) {
       }),
       chosen: document.getElementById("roms-chosen").textContent,
       status: document.getElementById("status").textContent,
+      setAside: Array.from(document.querySelectorAll("#set-aside-list span"), (item) => item.textContent),
       rows,
       nodes,
       choice: document.getElementById("language").value,
@@ -137,11 +140,17 @@ function assertInLanguage(shown, code, fileCount, exactRows) {
   assert.equal(shown.chosen, t.text("romsChosen", { count: fileCount }));
 
   const refused = shown.rows.filter((row) => row.refused).length;
-  const warnings = shown.rows.reduce((sum, row) => sum + row.warnings.length, 0);
-  const summary = { converted: t.text("summaryConverted", { count: shown.rows.length - refused }) };
-  assert.equal(shown.status, (refused === 0 ? t.text("summary", summary) : t.text("summaryWithRefused", {
-    ...summary, refused: t.text("summaryRefused", { count: refused }),
-  })) + (warnings === 0 ? "" : " " + t.text("summaryWarnings", { count: warnings })));
+  const unticked = shown.rows.filter((row) => !row.refused && !row.ticked).length;
+  const parts = [t.text("summaryConverted", { count: shown.rows.length - refused - unticked })];
+  if (unticked) parts.push(t.text("summaryUnticked", { count: unticked }));
+  if (refused) parts.push(t.text("summaryRefused", { count: refused }));
+  if (shown.setAside.length) parts.push(t.text("summaryLeftOut", { count: shown.setAside.length }));
+  assert.equal(shown.status, t.text("summary", { parts: parts.join(t.text("summaryJoin")) }));
+  const kinds = Object.keys(messages).filter((key) => key.startsWith("kind"));
+  for (const text of shown.setAside) {
+    const found = fromTable(messages, ["setAsideItem"], text);
+    assert.ok(found && kinds.some((kind) => t.text(kind) === found.kind), where(text));
+  }
 
   const reasons = Object.keys(messages).filter((key) => key.startsWith("reason"));
   const warningKeys = Object.keys(messages).filter((key) => key.startsWith("warn"));
@@ -158,6 +167,7 @@ function assertInLanguage(shown, code, fileCount, exactRows) {
     assert.equal(found.variable, row.stored);
     assert.ok(sizes(found.romSize) && sizes(found.compressedSize), where(row.text));
     assert.equal(row.label, t.text("varNameLabel"));
+    assert.ok(fromTable(messages, ["tickLabel"], row.tickLabel), where(row.tickLabel));
     for (const warning of row.warnings) assert.ok(fromTable(messages, warningKeys, warning), where(warning));
   }
   if (exactRows) assert.deepEqual(shown.rows.map((row) => row.text), exactRows);
@@ -205,17 +215,16 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
       await chooseFiles(page, everyRow, EVERY_ROW_COUNT);
       const shown = await shownTexts(page);
       assertInLanguage(shown, code, everyRow.length);
-      // A space in a name is named, and a 5 KB picture is called a picture.
+      // A space in a name is named, and a 5 KB picture is set aside as one,
+      // not refused as too long.
       const t = language.translator(code);
       const spaced = shown.rows.find((row) => row.name === "my game");
       assert.deepEqual(spaced?.warnings, [t.text("warnNameCharacters", {
         name: "my game", characters: t.text("characterSpace"),
       })]);
-      const bytes = (count) => t.text("byteCount", { count });
-      assert.ok(shown.rows.some((row) => row.text === t.text("refused", {
-        rom: "photo.png",
-        reason: t.text("reasonNotRom", { kind: t.text("kindPng"), size: bytes(5000), max: bytes(MAX_ROM_SIZE) }),
-      })), `photo.png in ${code}`);
+      assert.equal(shown.setAside.length, EVERY_ROW_SET_ASIDE);
+      assert.ok(shown.setAside.some((text) => fromTable(languages[code].messages, ["setAsideItem"], text)?.file ===
+                                              "photo.png"), `photo.png in ${code}`);
       // No number is split from its unit, nor a count from what it counts,
       // at a space where the line could break.
       for (const { text, name } of shown.nodes) {

@@ -18,13 +18,15 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { chooseFiles, downloadBytes, dropUnreadable, follow, launchBrowser } from "./browser.mjs";
+import {
+  chooseFiles, downloadBytes, dropFiles, dropUnreadable, follow, launchBrowser, makeRowFiles, savedFile,
+  waitForRows,
+} from "./browser.mjs";
 import {
   CALCS, MAX_ROM_SIZE, nativeHelpOption, nativeVersion, pagePath, realRoms, romsDir, runNative, scratchDir,
   tifilesGroup, tifilesRead, tifilesTools,
 } from "./support.mjs";
 
-const screenshot = process.env.VELMORA_SCREENSHOT ?? path.join(path.dirname(pagePath), "velmora-page.png");
 const pageUrl = pathToFileURL(pagePath).href;
 
 let browser;
@@ -77,13 +79,15 @@ async function openPage(viewport = { width: 760, height: 900 }, url = pageUrl,
 }
 
 async function resultItems(page) {
-  return page.$$eval("#results > li", (items) => items.map((item) => {
+  await makeRowFiles(page);
+  return page.$$eval("#results .row", (items) => items.map((item) => {
     const link = item.querySelector("a");
     return {
       text: item.textContent,
-      line: item.querySelector("p")?.textContent,
-      name: item.querySelector("input")?.value,
-      warnings: Array.from(item.querySelectorAll(".warnings li"), (li) => li.textContent),
+      line: item.querySelector("p.line")?.textContent,
+      name: item.querySelector("input[type=text]")?.value,
+      ticked: item.querySelector("input[type=checkbox]")?.checked,
+      warnings: Array.from(item.querySelectorAll(".warning-text"), (li) => li.textContent),
       refused: item.classList.contains("refused"),
       download: link?.getAttribute("download"),
       href: link?.href,
@@ -125,7 +129,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
           CALCS.find((c) => c.calc === calc).extension);
       const items = await resultItems(page);
       assert.equal(items.length, roms.length);
-      const zip = unzipSync(await downloadBytes(page, await page.$eval("#save-all", (a) => a.href)));
+      const zip = unzipSync((await savedFile(page, "#save-all"))[1]);
       for (const [i, rom] of roms.entries()) {
         const item = items[i];
         if (rom.bytes.length > MAX_ROM_SIZE) {
@@ -140,7 +144,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       }
       assert.equal(Object.keys(zip).length, roms.length - 1);
     }
-    assert.equal(await page.$eval("#save-all", (a) => a.download), "velmora-v200.zip");
+    assert.equal((await savedFile(page, "#save-all"))[0], "velmora-v200.zip");
     assert.equal((await resultItems(page)).find((item) => item.download === "spaceinvaders.v2y")
         ?.stored, "main\\spaceinv");
     await page.close();
@@ -155,11 +159,13 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     // Tab order: file chooser, calculator, folder, then each row's download and name.
     const order = [];
     await page.focus("#roms");
-    for (let i = 0; i < 7; ++i) {
+    for (let i = 0; i < 11; ++i) {
       order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
       await page.keyboard.press("Tab");
     }
-    assert.deepEqual(order, ["roms", "calc", "folder", "A", "name-0", "A", "name-1"]);
+    // Then the summary's actions, then each row's tick, download and name.
+    assert.deepEqual(order, ["roms", "calc", "folder", "save-all", "save-group", "only-warnings", "clear",
+                             "tick-0", "A", "name-0", "tick-1"]);
     const [first] = await resultItems(page);
     assert.equal(first.name, "spaceinvaders", "the name the command line gives, before it is cut");
     await page.focus("#calc");
@@ -169,9 +175,9 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.keyboard.press("KeyA");
     await page.keyboard.up("Control");
     await page.keyboard.type("games");
-    // From the folder, Tab twice reaches the first row's name.
-    await page.keyboard.press("Tab");
-    await page.keyboard.press("Tab");
+    // From the folder, past the four actions, the tick and the download, to
+    // the first row's name.
+    for (let i = 0; i < 7; ++i) await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "name-0");
     await page.keyboard.down("Control");
     await page.keyboard.press("KeyA");
@@ -213,7 +219,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.deepEqual(items.map((item) => item.download), ["jeu-\u00e9t\u00e9.89y", "jeu-\u00e9t\u00e9.89y"]);
     // Eight bytes keep "jeu-\u00e9t" and the first byte of the last "\u00e9".
     assert.equal(items[0].stored, "main\\jeu-\u00e9t\ufffd");
-    const zip = unzipSync(await downloadBytes(page, await page.$eval("#save-all", (a) => a.href)));
+    const zip = unzipSync((await savedFile(page, "#save-all"))[1]);
     assert.deepEqual(Object.keys(zip), ["jeu-\u00e9t\u00e9.89y", "jeu-\u00e9t\u00e9 (2).89y"]);
     for (const [i, name] of Object.keys(zip).entries()) {
       const [[, file]] = runNative(twins[i].name, twins[i].bytes, "ti89").written;
@@ -241,8 +247,12 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
         transfer.items.add(new File([new Uint8Array(bytes)], name));
       document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     }, [...rom.bytes]);
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    // Added after the first: the same ROM again each time, so left unticked.
+    await waitForRows(page, 4);
     assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "3\u00a0files dropped");
+    assert.deepEqual((await resultItems(page)).map((row) => [row.download, row.ticked]), [
+      ["spaceinvaders.89y", true], ["a.89y", false], ["b.89y", false], ["c.89y", false]]);
+    assert.equal((await resultItems(page))[1].warnings[0], "Same ROM as spaceinvaders.ch8: left out unless you tick it.");
     await page.close();
   });
 
@@ -254,7 +264,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     assert.equal(gone.text,
                  "gone.ch8 was not converted: it could not be read (the browser says: It is gone.).");
     assert.equal(here.download, "here.89y");
-    assert.equal(await page.$eval("#status", (p) => p.textContent), "1\u00a0file converted, 1\u00a0not converted.");
+    assert.equal(await page.$eval("#status", (p) => p.textContent), "1\u00a0ROM converted; 1\u00a0not converted.");
     await page.close();
   });
 
@@ -284,7 +294,9 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       "\u201cmini-lig\u201d holds \u201c-\u201d, which cannot be typed in a name on the calculator: " +
       "use only letters, digits and _."]);
     const status = () => page.$eval("#status", (p) => p.textContent);
-    assert.equal(await status(), "5\u00a0files converted. 7\u00a0warnings, shown on their rows.");
+    assert.equal(await status(), "5\u00a0ROMs converted.");
+    const counts = () => page.$eval("#counts", (p) => (p.hidden ? null : p.textContent));
+    assert.equal(await counts(), "4\u00a0names to fix; 1\u00a0name given to more than one ROM.");
     const group = () => page.$eval("#save-group", (a) => {
       const why = document.getElementById("group-blocked");
       return {
@@ -295,8 +307,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     let state = await group();
     assert.equal(state.href, null);
     assert.equal(state.disabled, "true");
-    assert.match(state.why, /^Two or more ROMs would have the same name on the calculator/);
-    await page.screenshot({ path: screenshot, fullPage: true });
+    assert.match(state.why, /^Two or more ticked ROMs would have the same name on the calculator/);
 
     // Renamed by keyboard, a row's file is the command line's with --var-name.
     const rename = async (index, name) => {
@@ -305,7 +316,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
       await page.keyboard.press("KeyA");
       await page.keyboard.up("Control");
       await page.keyboard.type(name);
-      await page.waitForFunction((i, n) => document.querySelectorAll("#results > li")[i]
+      await page.waitForFunction((i, n) => document.querySelectorAll("#results .row")[i]
           .querySelector("code").textContent === "main\\" + n, {}, index, name);
     };
     await rename(1, "attny2");
@@ -318,18 +329,18 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     state = await group();
     assert.equal(state.disabled, null);
     assert.equal(state.why, null);
-    assert.equal(await page.$eval("#save-group", (a) => a.download), "velmora.89g");
+    assert.equal((await savedFile(page, "#save-group"))[0], "velmora.89g");
+    assert.equal(await counts(), "1\u00a0name to fix.");
     assert.match(await page.$eval("#group-size", (p) => p.textContent),
                  /^The group file holds 5\u00a0ROMs in \d+\u00a0KB\.$/);
-    assert.equal(await status(), "5\u00a0files converted. 1\u00a0warning, shown on its row.");
     // For every model, libtifiles reads the group back entry for entry and
     // makes the same bytes of the command line's files.
     for (const { calc, extension } of tifilesTools() ? CALCS : []) {
       await page.select("#calc", calc);
-      await page.waitForFunction((ext) => document.getElementById("save-group").download.endsWith(ext),
-                                 {}, extension.slice(0, 3) + "g");
-      const [, href] = await follow(page, "#save-group");
-      const groupBytes = await downloadBytes(page, href);
+      await page.waitForFunction((ext) => document.querySelector("#results a").download.endsWith(ext) &&
+          document.getElementById("stop").hidden, {}, extension);
+      const [groupName, groupBytes] = await savedFile(page, "#save-group");
+      assert.equal(groupName, "velmora" + extension.slice(0, 3) + "g");
       const dir = scratchDir("velmora-page-group-");
       try {
         const singles = [];
@@ -425,15 +436,6 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  // Drops files made in the test onto the page, as a file manager would.
-  async function dropFiles(page, files) {
-    await page.evaluate((list) => {
-      const transfer = new DataTransfer();
-      for (const { name, bytes } of list) transfer.items.add(new File([Uint8Array.from(bytes)], name));
-      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-    }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
-  }
-
   test("a ZIP of the real ROMs dropped onto the page gives the command line's files", async (t) => {
     const real = realRoms();
     if (!real) return t.skip(`${romsDir} is not there`);
@@ -441,8 +443,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const archive = zipSync(
         Object.fromEntries(real.map((r) => ["CHIP-8 pack/" + r.name, new Uint8Array(r.bytes)])));
     await dropFiles(page, [{ name: "pack.zip", bytes: archive }]);
-    await page.waitForFunction(
-        (count) => document.querySelectorAll("#results > li").length === count, {}, real.length);
+    await waitForRows(page, real.length);
     assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1\u00a0file dropped");
     const items = await resultItems(page);
     const count = new Intl.NumberFormat("en", { useGrouping: "min2" });
@@ -480,8 +481,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const bomb = declare(zipSync({ "bomb.ch8": [new Uint8Array(32 * 2 ** 20), { level: 9 }] }), 4096);
     await dropFiles(page, [{ name: "huge.zip", bytes: huge }, { name: "many.zip", bytes: many },
                            { name: "bomb.zip", bytes: bomb }, rom]);
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4,
-                               { timeout: 20_000 });
+    await waitForRows(page, 4, { timeout: 20_000 });
     const items = await resultItems(page);
     assert.deepEqual(items.map((item) => item.refused), [true, true, true, false]);
     assert.equal(items[0].text, "huge.zip was not opened: its files would take 1024\u00a0MiB once " +
@@ -504,17 +504,26 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
           fs.truncateSync(file, size);
           return { name, path: file };
         });
-    await chooseFiles(page, huge);
-    const items = await resultItems(page);
-    assert.deepEqual(items.map((item) => item.text), [
+    // The picture is set aside, called what it is rather than too long.
+    await chooseFiles(page, huge, 2);
+    const refusals = [
       "huge.zip was not opened: the file itself is 100\u00a0MiB, and the page opens ZIP archives of " +
       "at most 80\u00a0MiB.",
       "movie.ch8 was not converted: it is 3,221,225,472\u00a0bytes long, and a CHIP-8 ROM holds at " +
       "most 4096\u00a0bytes.",
-      // What it is comes before how long it is.
-      "photo.png was not converted: it looks like a PNG picture, not a CHIP-8 program, and at " +
-      "5000\u00a0bytes it is longer than a CHIP-8 ROM can be (4096\u00a0bytes).",
-    ]);
+    ];
+    assert.deepEqual((await resultItems(page)).map((item) => item.text), refusals);
+    assert.deepEqual(await page.$$eval("#set-aside-list span", (all) => all.map((s) => s.textContent)),
+                     ["photo.png: a PNG picture"]);
+    assert.equal(await page.$eval("#status", (p) => p.textContent),
+                 "0\u00a0ROMs converted; 2\u00a0not converted; 1\u00a0other file left out.");
+    // Taken in anyway, it converts as the command line would: too long.
+    await page.click("#set-aside summary");
+    await page.click("#set-aside-list button");
+    await waitForRows(page, 3);
+    assert.deepEqual((await resultItems(page)).map((item) => item.text), [...refusals,
+      "photo.png was not converted: it is 5000\u00a0bytes long, and a CHIP-8 ROM holds at most 4096\u00a0bytes."]);
+    assert.equal(await page.$eval("#set-aside", (d) => d.hidden), true);
     for (const { path: file } of huge) fs.rmSync(file);
     await page.close();
   });
@@ -522,13 +531,15 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
   test("the saved ZIP unpacks with unzip to the UTF-8 names; .ch8 alone is untitled.89y", async () => {
     const page = await openPage();
     const rom = roms.find((r) => r.name === "spaceinvaders.ch8");
-    const named = ["caf\u00e9\u2615.ch8", ".ch8", "pong.ch8"].map((name) => ({ ...rom, name }));
+    // Three ROMs, none a repeat of another.
+    const named = ["caf\u00e9\u2615.ch8", ".ch8", "pong.ch8"]
+        .map((name, i) => ({ name, bytes: Buffer.concat([rom.bytes, Buffer.from([i])]) }));
     await dropFiles(page, named);
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    await waitForRows(page, 3);
     const items = await resultItems(page);
     assert.deepEqual(items.map((item) => item.download), ["caf\u00e9\u2615.89y", "untitled.89y", "pong.89y"]);
     // The same bytes as the command line's ".89y".
-    const [[nativeName, nativeFile]] = runNative(".ch8", rom.bytes, "ti89").written;
+    const [[nativeName, nativeFile]] = runNative(".ch8", named[1].bytes, "ti89").written;
     assert.equal(nativeName, ".89y");
     assert.ok((await downloadBytes(page, items[1].href)).equals(nativeFile));
     assert.ok(items[1].warnings[0].startsWith("Its file name would be just \u201c.89y\u201d"),
@@ -537,7 +548,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const dir = scratchDir("velmora-unzip-");
     try {
       const zipPath = path.join(dir, "velmora-ti89.zip");
-      fs.writeFileSync(zipPath, await downloadBytes(page, await page.$eval("#save-all", (a) => a.href)));
+      fs.writeFileSync(zipPath, (await savedFile(page, "#save-all"))[1]);
       const out = path.join(dir, "out");
       execFileSync("unzip", ["-q", zipPath, "-d", out], { stdio: ["ignore", "ignore", "inherit"] });
       assert.deepEqual(fs.readdirSync(out).sort(), ["caf\u00e9\u2615.89y", "pong.89y", "untitled.89y"]);
@@ -545,7 +556,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
         "caf\u00e9\u2615.89y": "caf\u00e9\u2615.ch8", "untitled.89y": ".ch8", "pong.89y": "pong.ch8",
       };
       for (const [name, source] of Object.entries(sources)) {
-        const [[, file]] = runNative(source, rom.bytes, "ti89").written;
+        const [[, file]] = runNative(source, named.find((r) => r.name === source).bytes, "ti89").written;
         assert.ok(fs.readFileSync(path.join(out, name)).equals(file), name);
         assert.equal(fs.statSync(path.join(out, name)).mode & 0o777, 0o644, `${name}: an ordinary file`);
       }

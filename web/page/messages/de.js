@@ -27,26 +27,19 @@ export default {
       one: "{count}\u00a0Datei wird gelesen\u00a0…",
       other: "{count}\u00a0Dateien werden gelesen\u00a0…",
     },
-    summary: "{converted}.",
-    summaryWithRefused: "{converted}, {refused}.",
-    summaryConverted: { one: "{count}\u00a0Datei umgewandelt", other: "{count}\u00a0Dateien umgewandelt" },
-    summaryRefused: { one: "{count}\u00a0nicht umgewandelt", other: "{count}\u00a0nicht umgewandelt" },
-
     converted: "{file} – Variable {variable}, aus {rom}: {romSize}, komprimiert " +
         "{compressedSize}.",
     byteCount: { one: "{count}\u00a0Byte", other: "{count}\u00a0Byte" },
     refused: "{rom} wurde nicht umgewandelt: {reason}",
     reasonUnreadable: "Die Datei konnte nicht gelesen werden (Meldung des Browsers: {error}).",
     reasonTooLong: "Die Datei ist {size} groß, ein CHIP-8-ROM fasst aber höchstens {max}.",
-    reasonNotRom: "Die Datei sieht aus wie {kind}, nicht wie ein CHIP-8-Programm, und ist " +
-        "{size} groß, ein CHIP-8-ROM fasst aber höchstens {max}.",
-
     romsNoneChosen: "Keine Datei ausgewählt",
     romsChosen: { one: "{count}\u00a0Datei ausgewählt", other: "{count}\u00a0Dateien ausgewählt" },
     romsDropped: { one: "{count}\u00a0Datei abgelegt", other: "{count}\u00a0Dateien abgelegt" },
     saveGroup: "Alle als eine Gruppendatei speichern",
-    groupBlocked: "Mehrere ROMs hätten auf dem Taschenrechner denselben Namen (siehe ihre " +
-        "Warnungen): Geben Sie jedem einen eigenen Namen, um eine Gruppendatei zu speichern.",
+    groupBlocked: "Mehrere angehakte ROMs hätten auf dem Taschenrechner denselben Namen: " +
+        "Machen Sie alle Namen nutzbar, benennen Sie sie um oder entfernen Sie einen Haken, um " +
+        "eine Gruppendatei zu speichern.",
     groupSize: {
       one: "Die Gruppendatei enthält {count}\u00a0ROM und ist {size} groß.",
       other: "Die Gruppendatei enthält {count}\u00a0ROMs und ist {size} groß.",
@@ -64,10 +57,6 @@ export default {
     groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
     kilobyteCount: { one: "{count}\u00a0KB", other: "{count}\u00a0KB" },
     groupFailed: "Die Gruppendatei konnte nicht erstellt werden (Meldung des Konverters: {error}).",
-    summaryWarnings: {
-      one: "{count}\u00a0Warnung, in ihrer Zeile angezeigt.",
-      other: "{count}\u00a0Warnungen, in ihren Zeilen angezeigt.",
-    },
     fromArchive: "{path} in {archive}",
     archiveRefused: "{archive} wurde nicht geöffnet: {reason}",
     reasonZipDamaged: "Es ist kein ZIP-Archiv, oder es ist beschädigt.",
@@ -130,5 +119,37 @@ export default {
         "Interpreter kann es womöglich nicht ausführen.",
     pictureSuperChip: "Das Programm verwendet SUPER-CHIP-Befehle: Ein reiner CHIP-8-Interpreter " +
         "kann es nicht ausführen.",
+    summary: "{parts}.",
+    summaryJoin: "; ",
+    summaryConverted: { one: "{count}\u00a0ROM umgewandelt", other: "{count}\u00a0ROMs umgewandelt" },
+    summaryRefused: { one: "{count}\u00a0nicht umgewandelt", other: "{count}\u00a0nicht umgewandelt" },
+    summaryUnticked: { one: "{count}\u00a0nicht angehakt", other: "{count}\u00a0nicht angehakt" },
+    summaryLeftOut: { one: "{count}\u00a0andere Datei beiseitegelegt", other: "{count}\u00a0andere Dateien beiseitegelegt" },
+    countNamesToFix: { one: "{count}\u00a0Name zu korrigieren", other: "{count}\u00a0Namen zu korrigieren" },
+    countClashes: {
+      one: "{count}\u00a0Name für mehrere ROMs",
+      other: "{count}\u00a0Namen für jeweils mehrere ROMs",
+    },
+    statusConverting: "{done} von {total} werden umgewandelt\u00a0…",
+    statusStopped: "Nach {done} von {total} angehalten.",
+    statusFailed: "Etwas ist schiefgegangen, und die Seite hat hier angehalten (der Browser " +
+        "meldet: {error}).",
+    reasonFailed: "Der Konverter ist daran gescheitert (er meldet: {error}).",
+    stop: "Anhalten",
+    fixNames: "Alle Namen nutzbar machen",
+    onlyWarnings: "Nur Zeilen mit Warnungen zeigen",
+    clear: "Liste leeren",
+    tickLabel: "{rom} aufnehmen",
+    moreWarnings: { one: "{count}\u00a0weitere Warnung", other: "{count}\u00a0weitere Warnungen" },
+    setAsideTitle: {
+      one: "{count}\u00a0Datei beiseitegelegt, da sie kein CHIP-8-ROM ist",
+      other: "{count}\u00a0Dateien beiseitegelegt, da sie keine CHIP-8-ROMs sind",
+    },
+    setAsideItem: "{file}: {kind}",
+    takeIn: "Trotzdem umwandeln",
+    warnSameRom: "Dasselbe ROM wie {rom}: bleibt außen vor, außer Sie haken es an.",
+    warnNameCapitals: "„{name}“ enthält Großbuchstaben, und der Taschenrechner tippt Namen klein: " +
+        "Für ihn ist das „{lower}“.",
+    otherRows: { one: "{count}\u00a0weiteren", other: "{count}\u00a0weiteren" },
   },
 };

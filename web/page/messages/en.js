@@ -25,13 +25,6 @@ export default {
     statusStartFailed: "The converter could not start (the browser says: {error}).",
     statusNoRom: "No ROM chosen yet.",
     statusReading: { one: "Reading {count}\u00a0file…", other: "Reading {count}\u00a0files…" },
-    // The summary of a batch: {converted} is summaryConverted, {refused}
-    // summaryRefused.
-    summary: "{converted}.",
-    summaryWithRefused: "{converted}, {refused}.",
-    summaryConverted: { one: "{count}\u00a0file converted", other: "{count}\u00a0files converted" },
-    summaryRefused: { one: "{count}\u00a0not converted", other: "{count}\u00a0not converted" },
-
     // {file} is the download link, {variable} the folder and name the
     // calculator stores, {romSize} and {compressedSize} are byteCount.
     converted: "{file} — variable {variable}, from {rom}: {romSize}, compressed to " +
@@ -42,18 +35,13 @@ export default {
     reasonUnreadable: "it could not be read (the browser says: {error}).",
     // {size} and {max} are byteCount.
     reasonTooLong: "it is {size} long, and a CHIP-8 ROM holds at most {max}.",
-    // What the file's first bytes say it is comes before its size: {kind} is
-    // one of the kind* texts, {size} and {max} are byteCount.
-    reasonNotRom: "it looks like {kind}, not a CHIP-8 program, and at {size} it is longer " +
-        "than a CHIP-8 ROM can be ({max}).",
-
     // The file chooser's own text.
     romsNoneChosen: "No file chosen",
     romsChosen: { one: "{count}\u00a0file chosen", other: "{count}\u00a0files chosen" },
     romsDropped: { one: "{count}\u00a0file dropped", other: "{count}\u00a0files dropped" },
     saveGroup: "Save all as one group file",
-    groupBlocked: "Two or more ROMs would have the same name on the calculator (see their " +
-        "warnings): give each a name of its own to save one group file.",
+    groupBlocked: "Two or more ticked ROMs would have the same name on the calculator: make " +
+        "all names usable, rename them or untick one to save one group file.",
     // {size} is kilobyteCount.
     groupSize: {
       one: "The group file holds {count}\u00a0ROM in {size}.",
@@ -74,10 +62,6 @@ export default {
     groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
     kilobyteCount: { one: "{count}\u00a0KB", other: "{count}\u00a0KB" },
     groupFailed: "The group file could not be made (the converter says: {error}).",
-    summaryWarnings: {
-      one: "{count}\u00a0warning, shown on its row.",
-      other: "{count}\u00a0warnings, shown on their rows.",
-    },
     // Where a ROM from a ZIP came from: its path inside the archive.
     fromArchive: "{path} in {archive}",
     // {reason} is one of the reasonZip* texts.
@@ -147,5 +131,42 @@ export default {
     pictureXoChip: "It uses XO-CHIP instructions: a CHIP-8 or SUPER-CHIP interpreter may not " +
         "run it.",
     pictureSuperChip: "It uses SUPER-CHIP instructions: a plain CHIP-8 interpreter cannot run it.",
+    // The summary of a batch: {parts} are the summary* texts below joined by
+    // summaryJoin (or the count* texts).
+    summary: "{parts}.",
+    summaryJoin: "; ",
+    summaryConverted: { one: "{count}\u00a0ROM converted", other: "{count}\u00a0ROMs converted" },
+    summaryRefused: { one: "{count}\u00a0not converted", other: "{count}\u00a0not converted" },
+    summaryUnticked: { one: "{count}\u00a0left unticked", other: "{count}\u00a0left unticked" },
+    summaryLeftOut: { one: "{count}\u00a0other file left out", other: "{count}\u00a0other files left out" },
+    countNamesToFix: { one: "{count}\u00a0name to fix", other: "{count}\u00a0names to fix" },
+    countClashes: {
+      one: "{count}\u00a0name given to more than one ROM",
+      other: "{count}\u00a0names each given to more than one ROM",
+    },
+    statusConverting: "Converting {done} of {total}…",
+    statusStopped: "Stopped after {done} of {total}.",
+    statusFailed: "Something went wrong, and the page stopped there (the browser says: {error}).",
+    reasonFailed: "the converter failed on it (it says: {error}).",
+    stop: "Stop",
+    fixNames: "Make all names usable",
+    onlyWarnings: "Show only the rows with warnings",
+    clear: "Clear",
+    // The label of a row's tick box, read out rather than shown.
+    tickLabel: "Include {rom}",
+    moreWarnings: { one: "{count}\u00a0more warning", other: "{count}\u00a0more warnings" },
+    // The files set aside: {kind} is one of the kind* texts.
+    setAsideTitle: {
+      one: "{count}\u00a0file left out, as it is not a CHIP-8 ROM",
+      other: "{count}\u00a0files left out, as they are not CHIP-8 ROMs",
+    },
+    setAsideItem: "{file}: {kind}",
+    takeIn: "Convert it anyway",
+    // {rom} is where the earlier ROM came from.
+    warnSameRom: "Same ROM as {rom}: left out unless you tick it.",
+    warnNameCapitals: "“{name}” holds capital letters, and the calculator types names in lower " +
+        "case: to it this is “{lower}”.",
+    // The last item of warnClash's {others} when it names only the first few.
+    otherRows: { one: "{count}\u00a0other", other: "{count}\u00a0others" },
   },
 };

@@ -26,27 +26,19 @@ export default {
     statusStartFailed: "Le convertisseur n’a pas pu démarrer (message du navigateur\u00a0: {error}).",
     statusNoRom: "Aucune ROM choisie pour l’instant.",
     statusReading: { one: "Lecture de {count}\u00a0fichier…", other: "Lecture de {count}\u00a0fichiers…" },
-    summary: "{converted}.",
-    summaryWithRefused: "{converted}, {refused}.",
-    summaryConverted: { one: "{count}\u00a0fichier converti", other: "{count}\u00a0fichiers convertis" },
-    summaryRefused: { one: "{count}\u00a0non converti", other: "{count}\u00a0non convertis" },
-
     converted: "{file} – variable {variable}, créée à partir de {rom}\u00a0: {romSize}, " +
         "{compressedSize} après compression.",
     byteCount: { one: "{count}\u00a0octet", other: "{count}\u00a0octets" },
     refused: "{rom} n’a pas été converti\u00a0: {reason}",
     reasonUnreadable: "il n’a pas pu être lu (message du navigateur\u00a0: {error}).",
     reasonTooLong: "il fait {size}, alors qu’une ROM CHIP-8 fait au plus {max}.",
-    reasonNotRom: "il ressemble à {kind}, pas à un programme CHIP-8, et il fait {size}, alors " +
-        "qu’une ROM CHIP-8 fait au plus {max}.",
-
     romsNoneChosen: "Aucun fichier choisi",
     romsChosen: { one: "{count}\u00a0fichier choisi", other: "{count}\u00a0fichiers choisis" },
     romsDropped: { one: "{count}\u00a0fichier déposé", other: "{count}\u00a0fichiers déposés" },
     saveGroup: "Tout enregistrer dans un seul fichier de groupe",
-    groupBlocked: "Plusieurs fichiers auraient le même nom sur la calculatrice (voir leurs " +
-        "avertissements)\u00a0: donnez à chacun son propre nom pour enregistrer un seul fichier " +
-        "de groupe.",
+    groupBlocked: "Plusieurs ROM cochées auraient le même nom sur la calculatrice\u00a0: rendez " +
+        "tous les noms utilisables, renommez-les ou décochez-en une pour enregistrer un seul " +
+        "fichier de groupe.",
     groupSize: {
       one: "Le fichier de groupe contient {count}\u00a0ROM et fait {size}.",
       other: "Le fichier de groupe contient {count}\u00a0ROM et fait {size}.",
@@ -64,10 +56,6 @@ export default {
     groupPart: { one: "{file}\u00a0: {count}\u00a0ROM, {size}", other: "{file}\u00a0: {count}\u00a0ROM, {size}" },
     kilobyteCount: { one: "{count}\u00a0ko", other: "{count}\u00a0ko" },
     groupFailed: "Le fichier de groupe n’a pas pu être créé (message du convertisseur\u00a0: {error}).",
-    summaryWarnings: {
-      one: "{count}\u00a0avertissement, affiché sur sa ligne.",
-      other: "{count}\u00a0avertissements, affichés sur leurs lignes.",
-    },
     fromArchive: "{path} dans {archive}",
     archiveRefused: "{archive} n’a pas été ouvert\u00a0: {reason}",
     reasonZipDamaged: "ce n’est pas une archive ZIP, ou elle est endommagée.",
@@ -128,5 +116,36 @@ export default {
         "SUPER-CHIP risque de ne pas pouvoir l’exécuter.",
     pictureSuperChip: "Il utilise des instructions SUPER-CHIP\u00a0: un simple interpréteur " +
         "CHIP-8 ne peut pas l’exécuter.",
+    summary: "{parts}.",
+    summaryJoin: "\u202f; ",
+    summaryConverted: { one: "{count}\u00a0ROM convertie", other: "{count}\u00a0ROM converties" },
+    summaryRefused: { one: "{count}\u00a0non convertie", other: "{count}\u00a0non converties" },
+    summaryUnticked: { one: "{count}\u00a0non cochée", other: "{count}\u00a0non cochées" },
+    summaryLeftOut: { one: "{count}\u00a0autre fichier laissé de côté", other: "{count}\u00a0autres fichiers laissés de côté" },
+    countNamesToFix: { one: "{count}\u00a0nom à corriger", other: "{count}\u00a0noms à corriger" },
+    countClashes: {
+      one: "{count}\u00a0nom donné à plusieurs ROM",
+      other: "{count}\u00a0noms donnés chacun à plusieurs ROM",
+    },
+    statusConverting: "Conversion de {done} sur {total}…",
+    statusStopped: "Arrêté après {done} sur {total}.",
+    statusFailed: "Une erreur s’est produite et la page s’est arrêtée là (le navigateur indique\u00a0: {error}).",
+    reasonFailed: "le convertisseur a échoué (il indique\u00a0: {error}).",
+    stop: "Arrêter",
+    fixNames: "Rendre tous les noms utilisables",
+    onlyWarnings: "N’afficher que les lignes avec des avertissements",
+    clear: "Vider la liste",
+    tickLabel: "Inclure {rom}",
+    moreWarnings: { one: "{count}\u00a0autre avertissement", other: "{count}\u00a0autres avertissements" },
+    setAsideTitle: {
+      one: "{count}\u00a0fichier laissé de côté, car ce n’est pas une ROM CHIP-8",
+      other: "{count}\u00a0fichiers laissés de côté, car ce ne sont pas des ROM CHIP-8",
+    },
+    setAsideItem: "{file}\u00a0: {kind}",
+    takeIn: "Le convertir quand même",
+    warnSameRom: "Même ROM que {rom}\u00a0: laissée de côté, sauf si vous la cochez.",
+    warnNameCapitals: "«\u00a0{name}\u00a0» contient des majuscules, et la calculatrice tape les " +
+        "noms en minuscules\u00a0: pour elle, c’est «\u00a0{lower}\u00a0».",
+    otherRows: { one: "{count}\u00a0autre", other: "{count}\u00a0autres" },
   },
 };
