@@ -44,6 +44,32 @@ export async function readFile(file) {
 // not opened) }, and setAside: the kind* key of what a file plainly not a
 // ROM is (a text, a picture), which the page lists apart.
 export function sources(files, maxRomSize) {
+  const steps = sourceSteps(files, maxRomSize);
+  for (;;) {
+    const { done, value } = steps.next();
+    if (done) return value;
+  }
+}
+
+// sources() a slice of work at a time (see inSlices), for the page: a ZIP of
+// thousands of entries takes long to unpack. Stopped early, the sources so
+// far.
+export async function sourcesInSlices(files, maxRomSize, { stopped = () => false, pause = nextTask,
+                                                           slice = 50 } = {}) {
+  const steps = sourceSteps(files, maxRomSize);
+  for (let start = performance.now(); ; ) {
+    const { done, value } = steps.next();
+    if (done) return value;
+    if (performance.now() - start < slice) continue;
+    if (stopped()) return value;
+    await pause();
+    start = performance.now();
+  }
+}
+
+// The work of sources(), yielding after each ZIP entry with the sources so
+// far, and returning them all.
+function* sourceSteps(files, maxRomSize) {
   const all = [];
   const add = (source, bytes = source.bytes ?? new Uint8Array(0)) => {
     const kind = source.readError || source.refusal ? null : setAsideKind(source.name, bytes);
@@ -56,7 +82,10 @@ export function sources(files, maxRomSize) {
       if (size <= maxRomSize) add({ name: file.name, bytes: file.bytes });
       else add({ name: file.name, declaredSize: size }, file.bytes);
     } else {
-      const opened = zip.open(file.bytes, { maxEntrySize: maxRomSize, size });
+      const steps = zip.opening(file.bytes, { maxEntrySize: maxRomSize, size });
+      let step;
+      while (!(step = steps.next()).done) yield all;
+      const opened = step.value;
       if (opened.refusal) all.push({ name: file.name, archiveRefusal: opened.refusal });
       // An entry too large to unpack is judged by its start.
       else for (const entry of opened.entries) add({ ...entry, archive: file.name }, entry.bytes ?? entry.start);

@@ -541,8 +541,17 @@ async function useFiles(fileList, how) {
   // still convert. Of each file only what decides it is read.
   const read = [];
   for (const file of picked) read.push(await batch.readFile(file));
-  if (mine !== run) return;
-  const all = batch.sources(read, converter.maxRomSize);
+  // Unpacking a pack of thousands of ROMs takes a while: a slice at a time.
+  const all = mine === run ? await batch.sourcesInSlices(read, converter.maxRomSize,
+                                                         { stopped: () => mine !== run }) : [];
+  if (mine !== run) {
+    // Stopped before any row of this choice: the list stays as it was.
+    if (busy?.[0] === "stopping") {
+      busy = null;
+      showSummary();
+    }
+    return;
+  }
   setAside.push(...all.filter((source) => source.setAside));
   showSetAside();
   await appendRows(all.filter((source) => !source.setAside));

@@ -281,7 +281,9 @@ function unpack(bytes, entry, work) {
 // inflater gave and the bytes of the archive read. Folders and the macOS
 // metadata folder are left out. `size` is the file's whole length, when
 // `bytes` holds only its start.
-function open(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
+// As a generator, so that a caller can pause: it yields after each entry it
+// unpacks and returns that result; open() runs it at once.
+function* opening(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
   const work = { inflated: 0, scanned: 0 };
   const refused = (key, params = {}) => ({ refusal: { key, params }, work });
   if (size > limits.fileSize) return refused("reasonZipFileTooLarge", { size, max: limits.fileSize });
@@ -321,8 +323,19 @@ function open(bytes, { maxEntrySize, size = bytes.length, limits = LIMITS }) {
       }
     }
     entries.push(item);
+    // Unpacking is the work that grows with the archive: a caller that must
+    // not hold the page for long pauses here.
+    yield;
   }
   return { entries, work };
 }
 
-export { LIMITS, isZip, open, crc32 };
+function open(bytes, options) {
+  const steps = opening(bytes, options);
+  for (;;) {
+    const { done, value } = steps.next();
+    if (done) return value;
+  }
+}
+
+export { LIMITS, isZip, open, opening, crc32 };

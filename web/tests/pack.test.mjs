@@ -252,4 +252,19 @@ describe("long work in slices", () => {
     });
     assert.equal(ran, 4);
   });
+
+  test("a ZIP is opened an entry at a time, to the same sources; Stop keeps those before it", async () => {
+    const entries = Object.fromEntries(Array.from({ length: 5 }, (_, i) => [`r${i}.ch8`, rom(i)]));
+    const files = [{ name: "pong.ch8", bytes: rom(9) }, { name: "pack.zip", bytes: zipSync(entries) },
+                   { name: "tetris.ch8", bytes: rom(8) }];
+    let pauses = 0;
+    const sliced = await batch.sourcesInSlices(files, 4096, { slice: 0, pause: async () => { ++pauses; } });
+    assert.deepEqual(sliced, batch.sources(files, 4096));
+    assert.equal(pauses, 5);
+    let left = 2;
+    const stopped = await batch.sourcesInSlices(files, 4096, {
+      slice: 0, stopped: () => left-- === 0, pause: async () => {},
+    });
+    assert.deepEqual(stopped.map((source) => source.name), ["pong.ch8"]);
+  });
 });

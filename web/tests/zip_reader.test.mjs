@@ -13,7 +13,7 @@ import zlib from "node:zlib";
 
 import { deflateSync } from "fflate";
 
-import { LIMITS, crc32, isZip, open } from "../page/zip_reader.js";
+import { LIMITS, crc32, isZip, open, opening } from "../page/zip_reader.js";
 
 const MAX_ROM_SIZE = 4096;
 const MiB = 2 ** 20;
@@ -452,6 +452,18 @@ describe("each entry refused or read by name, the others readable", () => {
     const result = checked(big, opened(archive([{ name: "big.bin", content: big }])), {}, t);
     assert.equal(result.entries[0].start.length, MAX_ROM_SIZE + 1);
     assert.ok(result.work.inflated < MAX_ROM_SIZE + 64 * MAX_EXPANSION, `inflated ${result.work.inflated}`);
+  });
+
+  test("opened a step at a time: a step after each entry, then what open() gives", () => {
+    // A folder is no entry of the result, and so no step.
+    const bytes = archive([goodEntry, { name: "x.ch8", content: new Uint8Array(5000) },
+                           { name: "d/", content: new Uint8Array(0) }, { ...goodEntry, name: "last.ch8" }]);
+    const steps = opening(bytes, { maxEntrySize: MAX_ROM_SIZE });
+    let yielded = 0;
+    let step;
+    while (!(step = steps.next()).done) ++yielded;
+    assert.equal(yielded, 3);
+    assert.deepEqual(step.value, opened(bytes));
   });
 
   test("a refused entry carries no bytes", () => {
