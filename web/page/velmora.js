@@ -229,15 +229,17 @@ function showPicture(i) {
 }
 
 // The picture's text alternative and what its run met, in the reader's
-// language; nothing before it is drawn.
+// language; nothing before it is drawn. A keystroke's rename leaves both
+// as they were, untouched.
 function showPictureTexts(i) {
   const view = views.get(i);
   if (!view.drawn) return;
   const alt = pictureAlt(rows[i].source.name);
-  view.picture.setAttribute("aria-label", t.text(alt.key, alt.params));
-  const facts = pictureFacts(screenOf(rows[i].source));
-  view.facts.textContent = facts.map(({ key, params }) => t.text(key, params)).join(" ");
-  view.facts.hidden = facts.length === 0;
+  const label = t.text(alt.key, alt.params);
+  if (view.picture.getAttribute("aria-label") !== label) view.picture.setAttribute("aria-label", label);
+  const facts = pictureFacts(screenOf(rows[i].source)).map(({ key, params }) => t.text(key, params)).join(" ");
+  if (view.facts.textContent !== facts) view.facts.textContent = facts;
+  view.facts.hidden = facts === "";
 }
 
 // The row's tick and warnings, which other rows' names change too: the
