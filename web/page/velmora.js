@@ -2,8 +2,8 @@
 // it with every module it imports into velmora.html): reads the chosen or
 // dropped ROMs and ZIP packs of ROMs, has batch.js convert them with the
 // WebAssembly module as the command line would, a slice of work at a time,
-// and shows each ROM's row (its tick, its download, its variable name to
-// edit, its warnings), the files set aside as not ROMs, and above the rows
+// and shows each ROM's row (its tick, the picture of its first screen, its
+// download, its variable name to edit, its warnings), the files set aside as not ROMs, and above the rows
 // the summary and the actions: make all names usable, the ZIP and the group
 // file (made when asked for; in parts that each fit in a calculator when it
 // would not, chosen by group_parts.js), only the rows with warnings, clear. Every text
@@ -13,6 +13,7 @@
 import * as batch from "./batch.js";
 import * as groupParts from "./group_parts.js";
 import * as language from "./language.js";
+import { drawFirstScreen, pictureAlt, pictureFacts } from "./picture.js";
 import { nameWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
@@ -45,10 +46,14 @@ let rows = [];        // what batch.js made of each ROM, in the list's order
 let setAside = [];    // the sources set aside as not ROMs
 let index = null;     // batch.clashIndex() of the rows
 let seen = batch.romIndex();  // the ROMs of the rows so far, for "same ROM as"
-// Each converted row's elements, by its index: { item, tick, link, line,
-// input (its name field, kept while the reader types in it), warnings,
-// url (its download's object URL) }.
+// Each converted row's elements, by its index: { item, tick, picture (its
+// canvas), drawn (whether the picture is on it), line, input (its name
+// field, kept while the reader types in it), warnings, facts (what the
+// picture's run met, in words), url (its download's object URL) }.
 const views = new Map();
+// Each ROM's first screen, run when its row first comes into view: a rename
+// or a new model keeps the source, and so its picture.
+const screens = new WeakMap();
 let chosen = ["romsNoneChosen", {}];  // what the chooser says
 let batchUrls = { zip: null, group: null };  // made when asked for, freed when stale
 let partUrls = [];    // the group parts' files, made when asked for, freed when stale
@@ -155,6 +160,8 @@ function rowItem(i) {
   view.tick = element("input", { type: "checkbox", id: "tick-" + i, checked: row.ticked });
   view.tickLabel = element("label", { htmlFor: view.tick.id, className: "visually-hidden" });
   view.tick.addEventListener("change", () => tick(i, view.tick.checked));
+  view.picture = element("canvas", { className: "first-screen" });
+  view.drawn = false;
   view.line = element("p", { id: "row-" + i, className: "line" });
   const field = element("div", { className: "row-name" });
   view.nameLabel = element("label", { htmlFor: "name-" + i });
@@ -167,7 +174,11 @@ function rowItem(i) {
   view.input.addEventListener("input", () => rename(i, view.input.value));
   field.append(view.nameLabel, view.input);
   view.warnings = element("div", { className: "warnings", id: "warnings-" + i });
-  item.append(view.tick, view.tickLabel, view.line, field, view.warnings);
+  view.facts = element("p", { className: "picture-facts", hidden: true });
+  // The texts beside the picture, which a narrow screen puts under it.
+  const body = element("div", { className: "row-body" });
+  body.append(view.line, field, view.warnings, view.facts);
+  item.append(view.tick, view.tickLabel, view.picture, body);
   views.set(i, view);
   showRow(i);
   return item;
@@ -196,7 +207,39 @@ function showRow(i) {
   }));
   view.tickLabel.textContent = t.text("tickLabel", { rom: origin(row.source) });
   view.nameLabel.textContent = t.text("varNameLabel");
+  showPictureTexts(i);
   showMarks(i);
+}
+
+// A converted row's first screen, run once per ROM.
+function screenOf(source) {
+  if (!screens.has(source)) screens.set(source, converter.firstScreen(source.bytes));
+  return screens.get(source);
+}
+
+// Draws the row's picture the first time it comes into view; a ROM the
+// interpreter could not run shows none.
+function showPicture(i) {
+  const view = views.get(i);
+  if (!view?.picture || view.drawn) return;
+  view.drawn = drawFirstScreen(view.picture, screenOf(rows[i].source));
+  view.picture.hidden = !view.drawn;
+  if (view.drawn) view.picture.setAttribute("role", "img");
+  showPictureTexts(i);
+}
+
+// The picture's text alternative and what its run met, in the reader's
+// language; nothing before it is drawn. A keystroke's rename leaves both
+// as they were, untouched.
+function showPictureTexts(i) {
+  const view = views.get(i);
+  if (!view.drawn) return;
+  const alt = pictureAlt(rows[i].source.name);
+  const label = t.text(alt.key, alt.params);
+  if (view.picture.getAttribute("aria-label") !== label) view.picture.setAttribute("aria-label", label);
+  const facts = pictureFacts(screenOf(rows[i].source)).map(({ key, params }) => t.text(key, params)).join(" ");
+  if (view.facts.textContent !== facts) view.facts.textContent = facts;
+  view.facts.hidden = facts === "";
 }
 
 // The row's tick and warnings, which other rows' names change too: the
@@ -402,12 +445,34 @@ async function sliced(count, work) {
 // The rows are shown in lists of CHUNK: a change to one row lays out its
 // list and the lists around it, not every row of a pack of thousands, and a
 // list out of sight is not laid out at all (content-visibility).
+// The lists near the view have their rows' pictures drawn: list k holds the
+// rows from k * CHUNK, since rows are only ever added at the end.
 const CHUNK = 100;
+const chunksInView = new Set();
+const inView = new IntersectionObserver((entries) => {
+  for (const { target, isIntersecting } of entries) {
+    if (!isIntersecting) {
+      chunksInView.delete(target);
+      continue;
+    }
+    chunksInView.add(target);
+    const first = Array.prototype.indexOf.call(results.children, target) * CHUNK;
+    for (let i = first; i < first + target.childElementCount; ++i) showPicture(i);
+  }
+}, { rootMargin: "50% 0px" });
+
 function showItems(items) {
   while (items.length > 0) {
     let chunk = results.lastElementChild;
-    if (!chunk || chunk.childElementCount >= CHUNK) chunk = results.appendChild(element("ul", { className: "rows" }));
-    chunk.append(...items.splice(0, CHUNK - chunk.childElementCount));
+    if (!chunk || chunk.childElementCount >= CHUNK) {
+      chunk = results.appendChild(element("ul", { className: "rows" }));
+      inView.observe(chunk);
+    }
+    const first = results.childElementCount * CHUNK - CHUNK + chunk.childElementCount;
+    const added = items.splice(0, CHUNK - chunk.childElementCount);
+    chunk.append(...added);
+    // A list already in view is not reported again.
+    if (chunksInView.has(chunk)) added.forEach((_, k) => showPicture(first + k));
   }
 }
 
@@ -503,6 +568,8 @@ function clear() {
   busy = null;
   for (const view of views.values()) if (view.url) URL.revokeObjectURL(view.url);
   views.clear();
+  inView.disconnect();
+  chunksInView.clear();
   rows = [];
   setAside = [];
   seen = batch.romIndex();

@@ -27,9 +27,8 @@ const phone = { width: 360, height: 740, isMobile: true, hasTouch: true };
 // The rules of WCAG 2.1 A and AA that find nothing to check in any state of
 // the page, and why.
 const notApplicable = {
-  "the page has no images, image maps, embedded objects or SVG": [
-    "area-alt", "image-alt", "input-image-alt", "object-alt", "role-img-alt",
-    "server-side-image-map", "svg-img-alt",
+  "the page's only pictures are the rows' canvases: no img, image maps, embedded objects or SVG": [
+    "area-alt", "image-alt", "input-image-alt", "object-alt", "server-side-image-map", "svg-img-alt",
   ],
   "the page has no audio or video": ["video-caption", "no-autoplay-audio"],
   "the page has no frames": ["frame-focusable-content", "frame-title", "frame-title-unique"],
@@ -94,9 +93,11 @@ after(() => fs.rmSync(romDir, { recursive: true, force: true }));
 // The states a reader can bring the page to; each opens its own tab.
 const states = [
   ["empty", async (browser) => openPage(browser)],
-  ["a batch with results", async (browser) => {
+  ["a batch with results, their pictures drawn", async (browser) => {
     const page = await openPage(browser);
     await chooseFiles(page, [small, other]);
+    await page.$eval("#results", (list) => list.scrollIntoView());
+    await page.waitForFunction(() => document.querySelectorAll("#results canvas[role=img]").length === 2);
     return page;
   }],
   ["a refusal: too long, and unreadable", async (browser) => {

@@ -8,7 +8,7 @@
 // out takes it out of the ZIP and the group; Clear empties the list; a
 // damaged entry is a refused row among converted ones; and 1,000 rows under
 // one name keep every warning short. The screenshot of the pack after the
-// click is the README's.
+// click, each row's picture drawn, is the README's.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -109,6 +109,9 @@ describe("a ROM pack on the page", { timeout: 120_000 }, () => {
     assert.equal(shown[9].name, "Tank", "an unticked row keeps its name");
     // The README's picture: the results, from their summary down.
     await page.evaluate(() => window.scrollTo(0, document.getElementById("results-title").offsetTop - 8));
+    // With every row's first screen drawn.
+    await page.waitForFunction(() => Array.from(document.querySelectorAll("#results canvas"))
+        .every((canvas) => canvas.hidden || canvas.getAttribute("role") === "img"));
     await page.screenshot({ path: screenshot });
 
     // A second click changes nothing.

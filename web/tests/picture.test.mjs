@@ -15,7 +15,8 @@ import {
   drawFirstScreen, hasPicture, PICTURE_HEIGHT, PICTURE_WIDTH, pictureAlt, pictureFacts,
 } from "../page/picture.js";
 
-import { LANGUAGES, modulePath, nativeBin, realRoms, repo, romsDir } from "./support.mjs";
+import { NO_FACTS, camel, handMadeCases, screenText as text } from "./first_screens.mjs";
+import { LANGUAGES, modulePath, nativeBin, realRoms, romsDir } from "./support.mjs";
 
 // The native program that prints a ROM's first screen, built beside the
 // native binary.
@@ -26,71 +27,6 @@ let velmora;
 before(async () => {
   velmora = await createRequire(import.meta.url)(modulePath)();
 });
-
-// "waits_for_key", as the cases and the native printer name a stop, is the
-// module's "waitsForKey".
-function camel(name) {
-  return name.replace(/_(\w)/g, (_, letter) => letter.toUpperCase());
-}
-
-const NO_FACTS = {
-  superChip: false, xoChip: false, unknownInstructionAt: null, outsideMemory: false,
-};
-
-// The cases as the file's opening describes them.
-function handMadeCases() {
-  const file = path.join(repo, "tests/support/first_screens.txt");
-  const cases = [];
-  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
-    if (line === "" || line.startsWith("#")) continue;
-    if (line.startsWith("|")) {
-      cases.at(-1).picture += line.slice(1) + "\n";
-      continue;
-    }
-    const [, key, value] = /^(\w+): (.*)$/.exec(line) ?? [];
-    if (key === "name") {
-      cases.push({ name: value, rom: [], picture: "", facts: { ...NO_FACTS } });
-      continue;
-    }
-    const current = cases.at(-1);
-    assert.ok(current, `before any case: ${line}`);
-    if (key === "rom") {
-      for (const pair of value.replace(/ /g, "").match(/../g)) current.rom.push(parseInt(pair, 16));
-    } else if (key === "screen") {
-      [current.width, current.height] = value.split("x").map(Number);
-    } else if (key === "stop") {
-      current.stop = camel(value);
-    } else if (key === "facts") {
-      const words = value.split(" ");
-      while (words.length > 0) {
-        const word = words.shift();
-        if (word === "unknown_instruction_at") {
-          current.facts.unknownInstructionAt = parseInt(words.shift(), 16);
-        } else if (["super_chip", "xo_chip", "outside_memory"].includes(word)) {
-          current.facts[camel(word)] = true;
-        } else {
-          assert.equal(word, "none", `${current.name}: facts`);
-        }
-      }
-    } else {
-      assert.fail(`${current.name}: cannot read ${line}`);
-    }
-  }
-  return cases;
-}
-
-// The picture as the cases write it: rows of '#' and '.', each without its
-// trailing dots and ended by a newline, and no trailing empty rows.
-function text(screen) {
-  const rows = [];
-  for (let y = 0; y < screen.height; ++y) {
-    const row = Array.from(screen.pixels.subarray(y * screen.width, (y + 1) * screen.width),
-                           (pixel) => (pixel ? "#" : ".")).join("");
-    rows.push(row.slice(0, row.lastIndexOf("#") + 1));
-  }
-  while (rows.length > 0 && rows.at(-1) === "") rows.pop();
-  return rows.map((row) => row + "\n").join("");
-}
 
 test("the hand-made ROMs give their known pictures", () => {
   const cases = handMadeCases();
