@@ -46,8 +46,9 @@ let setAside = [];    // the sources set aside as not ROMs
 let index = null;     // batch.clashIndex() of the rows
 let seen = batch.romIndex();  // the ROMs of the rows so far, for "same ROM as"
 // Each converted row's elements, by its index: { item, tick, link, line,
-// input (its name field, kept while the reader types in it), warnings,
-// url (its download's object URL) }.
+// input (its name field, kept while the reader types in it), warnings (with
+// first, its first warning, and more, moreText, the others folded), url (its
+// download's object URL) }.
 const views = new Map();
 let chosen = ["romsNoneChosen", {}];  // what the chooser says
 let batchUrls = { zip: null, group: null };  // made when asked for, freed when stale
@@ -208,17 +209,28 @@ function showMarks(i) {
   view.tick.checked = row.ticked;
   const texts = batch.rowWarnings(rows, index, i).map((warning) => warningText(warning, i));
   view.item.classList.toggle("clean", texts.length === 0);
-  const shown = texts.slice(0, 1).map((text) => element("p", { className: "warning-text", textContent: text }));
-  if (texts.length > 1) {
-    const more = element("details");
-    more.append(element("summary", { textContent: t.text("moreWarnings", { count: texts.length - 1 }) }),
-                element("ul"));
-    more.lastChild.append(...texts.slice(1).map((text) =>
-      element("li", { className: "warning-text", textContent: text })));
+  view.first?.remove();
+  view.first = texts.length ? element("p", { className: "warning-text", textContent: texts[0] }) : null;
+  if (view.first) view.warnings.prepend(view.first);
+  // Chromium pays for a <details> put in the page with a pass over every
+  // other one (30 ms a keystroke with 10,000 rows): a row's is made when it
+  // first has warnings to fold, then kept, its texts changed in place and
+  // hidden while there are none.
+  if (texts.length > 1 && !view.more) {
+    view.more = element("details");
+    view.more.append(element("summary"), element("ul"));
     // What the name field's description says of them while they are folded.
-    shown.push(more, element("span", { id: "more-" + i, hidden: true, textContent: texts.slice(1).join(" ") }));
+    view.moreText = element("span", { id: "more-" + i, hidden: true });
+    view.warnings.append(view.more, view.moreText);
   }
-  view.warnings.replaceChildren(...shown);
+  if (view.more) {
+    const folded = texts.slice(1);
+    view.more.hidden = folded.length === 0;
+    view.more.firstChild.textContent = t.text("moreWarnings", { count: folded.length });
+    view.more.lastChild.replaceChildren(...folded.map((text) =>
+      element("li", { className: "warning-text", textContent: text })));
+    view.moreText.textContent = folded.join(" ");
+  }
   view.warnings.hidden = texts.length === 0;
 }
 
