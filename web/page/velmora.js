@@ -242,10 +242,12 @@ function downloadsStale() {
   }
   partUrls.forEach((made) => URL.revokeObjectURL(made));
   partUrls = [];
+  for (const link of groupPartList.querySelectorAll("a")) link.href = "#";
 }
 
-// The summary, the counts and the actions, from the rows as they are.
-function showSummary() {
+// The summary, the counts and the actions, from the rows as they are;
+// `sizesKept` when only names changed, each to one of the same file size.
+function showSummary(sizesKept = false) {
   downloadsStale();
   const any = rows.length > 0 || setAside.length > 0;
   clearButton.hidden = onlyWarnings.parentElement.hidden = !any || Boolean(busy);
@@ -279,7 +281,7 @@ function showSummary() {
     saveGroup.removeAttribute("aria-disabled");
     saveGroup.href = "#";
   }
-  showGroupSize(blocked);
+  showGroupSize(blocked, sizesKept);
   saveAll.href = "#";
   saveAll.download = "velmora-" + settings().calc + ".zip";
   setAsideBox.hidden = setAside.length === 0;
@@ -299,17 +301,24 @@ function kilobytes(size) {
 // calculator cannot hold it at once, the parts that each fit, as links whose
 // files are made when followed (and the whole group is not offered past
 // what link software reads). The module names the group ("velmora.89g")
-// even of no ROM.
-function showGroupSize(blocked) {
+// even of no ROM. Counted again only when the counted rows or their sizes
+// changed: with 10,000 rows that is most of a keystroke's work.
+let groupShown = null;  // the group size shown, while it holds
+function showGroupSize(blocked, sizesKept) {
   groupFailed.hidden = true;
   groupSizeText.hidden = groupPartList.hidden = Boolean(blocked);
+  if (!sizesKept) groupShown = null;
   if (blocked) return;
+  groupShown ??= countGroup();
+  groupPartList.hidden = groupShown <= converter.variableRam;
+  if (groupShown > converter.maxGroupSize) disableGroup();
+}
+
+function countGroup() {
   const counted = rows.filter(batch.counted);
   const size = groupParts.groupSize(converter, counted);
   groupSizeText.textContent = t.text("groupSize", { count: counted.length, size: kilobytes(size) });
-  groupPartList.hidden = size <= converter.variableRam;
-  if (groupPartList.hidden) return;
-  if (size > converter.maxGroupSize) disableGroup();
+  if (size <= converter.variableRam) return size;
   const parts = groupParts.parts(converter, counted, converter.variableRam);
   groupSizeText.textContent = t.text("groupTooLarge", {
     count: parts.length, size: kilobytes(size), ram: kilobytes(converter.variableRam),
@@ -320,12 +329,17 @@ function showGroupSize(blocked) {
   }
   const { calc, folder } = settings();
   const name = converter.group({ calc, folder, roms: [] }).outputName;
+  let first = 0;
   groupPartList.replaceChildren(...parts.map((part, i) => {
+    const from = first;
+    first += part.rows.length;
     const link = element("a", { href: "#", download: groupParts.partName(name, i + 1) });
     link.textContent = link.download;
     link.addEventListener("click", (event) => {
       if (link.getAttribute("href") !== "#") return;
-      const made = groupParts.partFile(converter, part, i + 1, settings());
+      // Its rows as they are now, renamed since the list was made maybe.
+      const now = { ...part, rows: rows.filter(batch.counted).slice(from, from + part.rows.length) };
+      const made = groupParts.partFile(converter, now, i + 1, settings());
       if (!followMade(event, made)) return;
       partUrls.push(link.href = url(made.bytes, "application/octet-stream"));
       link.download = made.outputName;
@@ -334,6 +348,7 @@ function showGroupSize(blocked) {
     item.append(...t.parts("groupPart", { file: link, count: part.rows.length, size: kilobytes(part.size) }));
     return item;
   }));
+  return size;
 }
 
 // A group file made on a click, or its failure said in words instead of
@@ -472,8 +487,11 @@ function showAll() {
 }
 
 function rename(i, name) {
-  rows[i] = batch.renamed(converter, rows[i], settings(), name);
-  changed([i], index.set(i, rows[i]));
+  const before = rows[i];
+  rows[i] = batch.renamed(converter, before, settings(), name);
+  const sizeKept = batch.counted(before) === batch.counted(rows[i]) &&
+                   before.result?.bytes?.length === rows[i].result?.bytes?.length;
+  changed([i], index.set(i, rows[i]), sizeKept);
 }
 
 function tick(i, ticked) {
@@ -482,13 +500,14 @@ function tick(i, ticked) {
 }
 
 // After rows changed: the rows `redone` show their conversion again, the
-// `touched` ones their marks, and the summary its counts.
-function changed(redone, touched) {
+// `touched` ones their marks, and the summary its counts (`sizesKept` as
+// showSummary() takes it).
+function changed(redone, touched, sizesKept = false) {
   if (statusText?.[0] === "statusStopped") statusText = null;
   const shown = new Set(redone);
   for (const i of redone) showRow(i);
   for (const i of touched) if (!shown.has(i)) showMarks(i);
-  showSummary();
+  showSummary(sizesKept);
 }
 
 fixNames.addEventListener("click", () => {
