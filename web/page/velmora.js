@@ -47,9 +47,10 @@ let setAside = [];    // the sources set aside as not ROMs
 let index = null;     // batch.clashIndex() of the rows
 let seen = batch.romIndex();  // the ROMs of the rows so far, for "same ROM as"
 // Each converted row's elements, by its index: { item, tick, picture (its
-// canvas), drawn (whether the picture is on it), line, input (its name
-// field, kept while the reader types in it), warnings, facts (what the
-// picture's run met, in words), url (its download's object URL) }.
+// canvas), drawn (whether the picture is on it), link, line, input (its name
+// field, kept while the reader types in it), warnings (with first, its first
+// warning, and more, moreText, the others folded), facts (what the picture's
+// run met, in words), url (its download's object URL) }.
 const views = new Map();
 // Each ROM's first screen, run when its row first comes into view: a rename
 // or a new model keeps the source, and so its picture.
@@ -251,17 +252,28 @@ function showMarks(i) {
   view.tick.checked = row.ticked;
   const texts = batch.rowWarnings(rows, index, i).map((warning) => warningText(warning, i));
   view.item.classList.toggle("clean", texts.length === 0);
-  const shown = texts.slice(0, 1).map((text) => element("p", { className: "warning-text", textContent: text }));
-  if (texts.length > 1) {
-    const more = element("details");
-    more.append(element("summary", { textContent: t.text("moreWarnings", { count: texts.length - 1 }) }),
-                element("ul"));
-    more.lastChild.append(...texts.slice(1).map((text) =>
-      element("li", { className: "warning-text", textContent: text })));
+  view.first?.remove();
+  view.first = texts.length ? element("p", { className: "warning-text", textContent: texts[0] }) : null;
+  if (view.first) view.warnings.prepend(view.first);
+  // Chromium pays for a <details> put in the page with a pass over every
+  // other one (30 ms a keystroke with 10,000 rows): a row's is made when it
+  // first has warnings to fold, then kept, its texts changed in place and
+  // hidden while there are none.
+  if (texts.length > 1 && !view.more) {
+    view.more = element("details");
+    view.more.append(element("summary"), element("ul"));
     // What the name field's description says of them while they are folded.
-    shown.push(more, element("span", { id: "more-" + i, hidden: true, textContent: texts.slice(1).join(" ") }));
+    view.moreText = element("span", { id: "more-" + i, hidden: true });
+    view.warnings.append(view.more, view.moreText);
   }
-  view.warnings.replaceChildren(...shown);
+  if (view.more) {
+    const folded = texts.slice(1);
+    view.more.hidden = folded.length === 0;
+    view.more.firstChild.textContent = t.text("moreWarnings", { count: folded.length });
+    view.more.lastChild.replaceChildren(...folded.map((text) =>
+      element("li", { className: "warning-text", textContent: text })));
+    view.moreText.textContent = folded.join(" ");
+  }
   view.warnings.hidden = texts.length === 0;
 }
 
@@ -273,10 +285,12 @@ function downloadsStale() {
   }
   partUrls.forEach((made) => URL.revokeObjectURL(made));
   partUrls = [];
+  for (const link of groupPartList.querySelectorAll("a")) link.href = "#";
 }
 
-// The summary, the counts and the actions, from the rows as they are.
-function showSummary() {
+// The summary, the counts and the actions, from the rows as they are;
+// `sizesKept` when only names changed, each to one of the same file size.
+function showSummary(sizesKept = false) {
   downloadsStale();
   const any = rows.length > 0 || setAside.length > 0;
   clearButton.hidden = onlyWarnings.parentElement.hidden = !any || Boolean(busy);
@@ -310,7 +324,7 @@ function showSummary() {
     saveGroup.removeAttribute("aria-disabled");
     saveGroup.href = "#";
   }
-  showGroupSize(blocked);
+  showGroupSize(blocked, sizesKept);
   saveAll.href = "#";
   saveAll.download = "velmora-" + settings().calc + ".zip";
   setAsideBox.hidden = setAside.length === 0;
@@ -330,17 +344,24 @@ function kilobytes(size) {
 // calculator cannot hold it at once, the parts that each fit, as links whose
 // files are made when followed (and the whole group is not offered past
 // what link software reads). The module names the group ("velmora.89g")
-// even of no ROM.
-function showGroupSize(blocked) {
+// even of no ROM. Counted again only when the counted rows or their sizes
+// changed: with 10,000 rows that is most of a keystroke's work.
+let groupShown = null;  // the group size shown, while it holds
+function showGroupSize(blocked, sizesKept) {
   groupFailed.hidden = true;
   groupSizeText.hidden = groupPartList.hidden = Boolean(blocked);
+  if (!sizesKept) groupShown = null;
   if (blocked) return;
+  groupShown ??= countGroup();
+  groupPartList.hidden = groupShown <= converter.variableRam;
+  if (groupShown > converter.maxGroupSize) disableGroup();
+}
+
+function countGroup() {
   const counted = rows.filter(batch.counted);
   const size = groupParts.groupSize(converter, counted);
   groupSizeText.textContent = t.text("groupSize", { count: counted.length, size: kilobytes(size) });
-  groupPartList.hidden = size <= converter.variableRam;
-  if (groupPartList.hidden) return;
-  if (size > converter.maxGroupSize) disableGroup();
+  if (size <= converter.variableRam) return size;
   const parts = groupParts.parts(converter, counted, converter.variableRam);
   groupSizeText.textContent = t.text("groupTooLarge", {
     count: parts.length, size: kilobytes(size), ram: kilobytes(converter.variableRam),
@@ -351,12 +372,17 @@ function showGroupSize(blocked) {
   }
   const { calc, folder } = settings();
   const name = converter.group({ calc, folder, roms: [] }).outputName;
+  let first = 0;
   groupPartList.replaceChildren(...parts.map((part, i) => {
+    const from = first;
+    first += part.rows.length;
     const link = element("a", { href: "#", download: groupParts.partName(name, i + 1) });
     link.textContent = link.download;
     link.addEventListener("click", (event) => {
       if (link.getAttribute("href") !== "#") return;
-      const made = groupParts.partFile(converter, part, i + 1, settings());
+      // Its rows as they are now, renamed since the list was made maybe.
+      const now = { ...part, rows: rows.filter(batch.counted).slice(from, from + part.rows.length) };
+      const made = groupParts.partFile(converter, now, i + 1, settings());
       if (!followMade(event, made)) return;
       partUrls.push(link.href = url(made.bytes, "application/octet-stream"));
       link.download = made.outputName;
@@ -365,6 +391,7 @@ function showGroupSize(blocked) {
     item.append(...t.parts("groupPart", { file: link, count: part.rows.length, size: kilobytes(part.size) }));
     return item;
   }));
+  return size;
 }
 
 // A group file made on a click, or its failure said in words instead of
@@ -525,8 +552,11 @@ function showAll() {
 }
 
 function rename(i, name) {
-  rows[i] = batch.renamed(converter, rows[i], settings(), name);
-  changed([i], index.set(i, rows[i]));
+  const before = rows[i];
+  rows[i] = batch.renamed(converter, before, settings(), name);
+  const sizeKept = batch.counted(before) === batch.counted(rows[i]) &&
+                   before.result?.bytes?.length === rows[i].result?.bytes?.length;
+  changed([i], index.set(i, rows[i]), sizeKept);
 }
 
 function tick(i, ticked) {
@@ -535,13 +565,14 @@ function tick(i, ticked) {
 }
 
 // After rows changed: the rows `redone` show their conversion again, the
-// `touched` ones their marks, and the summary its counts.
-function changed(redone, touched) {
+// `touched` ones their marks, and the summary its counts (`sizesKept` as
+// showSummary() takes it).
+function changed(redone, touched, sizesKept = false) {
   if (statusText?.[0] === "statusStopped") statusText = null;
   const shown = new Set(redone);
   for (const i of redone) showRow(i);
   for (const i of touched) if (!shown.has(i)) showMarks(i);
-  showSummary();
+  showSummary(sizesKept);
 }
 
 fixNames.addEventListener("click", () => {
