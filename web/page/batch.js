@@ -54,17 +54,8 @@ export function sources(files, maxRomSize) {
 // sources() a slice of work at a time (see inSlices), for the page: a ZIP of
 // thousands of entries takes long to unpack. Stopped early, the sources so
 // far.
-export async function sourcesInSlices(files, maxRomSize, { stopped = () => false, pause = nextTask,
-                                                           slice = 50 } = {}) {
-  const steps = sourceSteps(files, maxRomSize);
-  for (let start = performance.now(); ; ) {
-    const { done, value } = steps.next();
-    if (done) return value;
-    if (performance.now() - start < slice) continue;
-    if (stopped()) return value;
-    await pause();
-    start = performance.now();
-  }
+export function sourcesInSlices(files, maxRomSize, options) {
+  return stepsInSlices(sourceSteps(files, maxRomSize), options);
 }
 
 // The work of sources(), yielding after each ZIP entry with the sources so
@@ -338,16 +329,30 @@ export function groupFile(converter, rows, settings) {
 // Runs work(i) for i in [0, count) in slices of about `slice` ms, waiting
 // for pause() between them, so that the page stays responsive; progress(i)
 // after each slice. Stops early when stopped() says so; gives how many ran.
-export async function inSlices(count, work, { progress = () => {}, stopped = () => false,
-                                              pause = nextTask, slice = 50 } = {}) {
-  let i = 0;
-  while (i < count && !stopped()) {
-    const start = performance.now();
-    do work(i++); while (i < count && performance.now() - start < slice);
-    progress(i);
-    if (i < count) await pause();
+export async function inSlices(count, work, options) {
+  function* steps() {
+    for (let i = 0; i < count; ++i) {
+      work(i);
+      if (i + 1 < count) yield i + 1;
+    }
+    return count;
   }
-  return i;
+  return count === 0 ? 0 : stepsInSlices(steps(), options);
+}
+
+// Takes the steps of a generator a slice of about `slice` ms at a time,
+// pause() between slices, progress(value) after each with what the last step
+// gave; stopped() ends it between slices. Gives the last step's value.
+async function stepsInSlices(steps, { progress = () => {}, stopped = () => false, pause = nextTask,
+                                      slice = 50 } = {}) {
+  for (;;) {
+    const start = performance.now();
+    let step;
+    do step = steps.next(); while (!step.done && performance.now() - start < slice);
+    progress(step.value);
+    if (step.done || stopped()) return step.value;
+    await pause();
+  }
 }
 
 function nextTask() {
