@@ -9,7 +9,7 @@ trap 'echo "test-fuzz.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build="${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${VELMORA_FUZZ_SECONDS:-60}"
-targets=(fuzz_compress fuzz_args fuzz_text fuzz_preview)
+targets=(fuzz_compress fuzz_args fuzz_text fuzz_first_screen)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_BUILD_FUZZERS=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF \

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chip8_picture.h"
+#include "first_screen.h"
 #include "conversion.h"
 #include "group_file.h"
 #include "names.h"
@@ -77,7 +77,7 @@ const CalculatorModel& model_row(std::size_t row) { return CALCULATOR_MODELS.at(
 
 using velmora::WebConversion;
 using velmora::WebGroup;
-using velmora::preview::FirstScreen;
+using velmora::first_screen::FirstScreen;
 
 extern "C" {
 
@@ -196,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_bytes_size(const WebGroup* group)
 // velmora_first_screen_free.
 EMSCRIPTEN_KEEPALIVE FirstScreen* velmora_first_screen(const std::uint8_t* rom,
                                                        std::size_t rom_size) {
-  return new FirstScreen(velmora::preview::first_screen(std::span(rom, rom_size)));
+  return new FirstScreen(velmora::first_screen::first_screen(std::span(rom, rom_size)));
 }
 
 EMSCRIPTEN_KEEPALIVE void velmora_first_screen_free(FirstScreen* screen) { delete screen; }
@@ -233,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_outside_memory(const FirstScreen*
 
 // Why the run stopped, as the interpreter names it ("waits_for_key").
 EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_stop(const FirstScreen* screen) {
-  return velmora::preview::stop_name(screen->stop);
+  return velmora::first_screen::stop_name(screen->stop);
 }
 
 // The size of the group velmora_group_finish makes of `files` ROMs whose

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "chip8_picture.h"
+#include "first_screen.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<std::uint8_t> rom(std::istreambuf_iterator<char>(in), {});
-    const velmora::preview::FirstScreen screen = velmora::preview::first_screen(rom);
+    const velmora::first_screen::FirstScreen screen = velmora::first_screen::first_screen(rom);
     std::string pixels;
     for (std::uint8_t pixel : screen.pixels) pixels += pixel ? '1' : '0';
     const std::string unknown = screen.facts.unknown_instruction_at
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         "\"unknownInstructionAt\":%s,\"outsideMemory\":%s,\"stop\":\"%s\"}\n",
         screen.width, screen.height, pixels.c_str(), boolean(screen.facts.super_chip),
         boolean(screen.facts.xo_chip), unknown.c_str(), boolean(screen.facts.outside_memory),
-        velmora::preview::stop_name(screen.stop));
+        velmora::first_screen::stop_name(screen.stop));
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

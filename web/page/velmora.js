@@ -13,7 +13,7 @@
 import * as batch from "./batch.js";
 import * as groupParts from "./group_parts.js";
 import * as language from "./language.js";
-import { drawFirstScreen, pictureAlt, pictureFacts } from "./picture.js";
+import { drawFirstScreen, firstScreenAlt, firstScreenFacts } from "./first_screen.js";
 import { nameWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
@@ -175,7 +175,7 @@ function rowItem(i) {
   view.input.addEventListener("input", () => rename(i, view.input.value));
   field.append(view.nameLabel, view.input);
   view.warnings = element("div", { className: "warnings", id: "warnings-" + i });
-  view.facts = element("p", { className: "picture-facts", hidden: true });
+  view.facts = element("p", { className: "first-screen-facts", hidden: true });
   // The texts beside the picture, which a narrow screen puts under it.
   const body = element("div", { className: "row-body" });
   body.append(view.line, field, view.warnings, view.facts);
@@ -208,7 +208,7 @@ function showRow(i) {
   }));
   view.tickLabel.textContent = t.text("tickLabel", { rom: origin(row.source) });
   view.nameLabel.textContent = t.text("varNameLabel");
-  showPictureTexts(i);
+  showFirstScreenTexts(i);
   showMarks(i);
 }
 
@@ -220,25 +220,25 @@ function screenOf(source) {
 
 // Draws the row's picture the first time it comes into view; a ROM the
 // interpreter could not run shows none.
-function showPicture(i) {
+function showFirstScreen(i) {
   const view = views.get(i);
   if (!view?.picture || view.drawn) return;
   view.drawn = drawFirstScreen(view.picture, screenOf(rows[i].source));
   view.picture.hidden = !view.drawn;
   if (view.drawn) view.picture.setAttribute("role", "img");
-  showPictureTexts(i);
+  showFirstScreenTexts(i);
 }
 
 // The picture's text alternative and what its run met, in the reader's
 // language; nothing before it is drawn. A keystroke's rename leaves both
 // as they were, untouched.
-function showPictureTexts(i) {
+function showFirstScreenTexts(i) {
   const view = views.get(i);
   if (!view.drawn) return;
-  const alt = pictureAlt(rows[i].source.name);
+  const alt = firstScreenAlt(rows[i].source.name);
   const label = t.text(alt.key, alt.params);
   if (view.picture.getAttribute("aria-label") !== label) view.picture.setAttribute("aria-label", label);
-  const facts = pictureFacts(screenOf(rows[i].source)).map(({ key, params }) => t.text(key, params)).join(" ");
+  const facts = firstScreenFacts(screenOf(rows[i].source)).map(({ key, params }) => t.text(key, params)).join(" ");
   if (view.facts.textContent !== facts) view.facts.textContent = facts;
   view.facts.hidden = facts === "";
 }
@@ -484,7 +484,7 @@ const inView = new IntersectionObserver((entries) => {
     }
     chunksInView.add(target);
     const first = Array.prototype.indexOf.call(results.children, target) * CHUNK;
-    for (let i = first; i < first + target.childElementCount; ++i) showPicture(i);
+    for (let i = first; i < first + target.childElementCount; ++i) showFirstScreen(i);
   }
 }, { rootMargin: "50% 0px" });
 
@@ -499,7 +499,7 @@ function showItems(items) {
     const added = items.splice(0, CHUNK - chunk.childElementCount);
     chunk.append(...added);
     // A list already in view is not reported again.
-    if (chunksInView.has(chunk)) added.forEach((_, k) => showPicture(first + k));
+    if (chunksInView.has(chunk)) added.forEach((_, k) => showFirstScreen(first + k));
   }
 }
 

@@ -110,14 +110,14 @@ export default {
         "darin aus.",
     warnUntitled: "Der Dateiname wäre nur „{name}“, und Browser speichern ihn ohne den " +
         "Punkt; daher wird die Datei als {file} angeboten.",
-    pictureAlt: "Erster Bildschirm von {name}",
-    pictureUnknownInstruction: "Der Ablauf endet bei einem unbekannten Befehl an der Adresse " +
+    firstScreenAlt: "Erster Bildschirm von {name}",
+    firstScreenUnknownInstruction: "Der Ablauf endet bei einem unbekannten Befehl an der Adresse " +
         "{address}: Vielleicht ist das kein CHIP-8-Programm.",
-    pictureOutsideMemory: "Das Programm liest oder schreibt außerhalb des CHIP-8-Speichers: Auf " +
+    firstScreenOutsideMemory: "Das Programm liest oder schreibt außerhalb des CHIP-8-Speichers: Auf " +
         "dem Taschenrechner läuft es womöglich nicht richtig.",
-    pictureXoChip: "Das Programm verwendet XO-CHIP-Befehle: Ein CHIP-8- oder SUPER-CHIP-" +
+    firstScreenXoChip: "Das Programm verwendet XO-CHIP-Befehle: Ein CHIP-8- oder SUPER-CHIP-" +
         "Interpreter kann es womöglich nicht ausführen.",
-    pictureSuperChip: "Das Programm verwendet SUPER-CHIP-Befehle: Ein reiner CHIP-8-Interpreter " +
+    firstScreenSuperChip: "Das Programm verwendet SUPER-CHIP-Befehle: Ein reiner CHIP-8-Interpreter " +
         "kann es nicht ausführen.",
     summary: "{parts}.",
     summaryJoin: "; ",

@@ -123,14 +123,14 @@ export default {
         "so it is offered as {file}.",
     // The picture of a ROM's first screen on its row; {name} is the ROM's
     // file name, {address} an address in hexadecimal ("0x2A4").
-    pictureAlt: "First screen of {name}",
-    pictureUnknownInstruction: "It stops on an unknown instruction at {address}: this may not " +
+    firstScreenAlt: "First screen of {name}",
+    firstScreenUnknownInstruction: "It stops on an unknown instruction at {address}: this may not " +
         "be a CHIP-8 program.",
-    pictureOutsideMemory: "It reads or writes outside the CHIP-8 memory: it may not run as it " +
+    firstScreenOutsideMemory: "It reads or writes outside the CHIP-8 memory: it may not run as it " +
         "should on the calculator.",
-    pictureXoChip: "It uses XO-CHIP instructions: a CHIP-8 or SUPER-CHIP interpreter may not " +
+    firstScreenXoChip: "It uses XO-CHIP instructions: a CHIP-8 or SUPER-CHIP interpreter may not " +
         "run it.",
-    pictureSuperChip: "It uses SUPER-CHIP instructions: a plain CHIP-8 interpreter cannot run it.",
+    firstScreenSuperChip: "It uses SUPER-CHIP instructions: a plain CHIP-8 interpreter cannot run it.",
     // The summary of a batch: {parts} are the summary* texts below joined by
     // summaryJoin (or the count* texts).
     summary: "{parts}.",

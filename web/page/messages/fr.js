@@ -107,14 +107,14 @@ export default {
         "la ROM qu’il contient.",
     warnUntitled: "Le fichier obtenu s’appellerait seulement «\u00a0{name}\u00a0», un nom que " +
         "les navigateurs enregistrent sans le point\u202f; il est donc proposé sous le nom {file}.",
-    pictureAlt: "Premier écran de {name}",
-    pictureUnknownInstruction: "Il s’arrête sur une instruction inconnue à l’adresse " +
+    firstScreenAlt: "Premier écran de {name}",
+    firstScreenUnknownInstruction: "Il s’arrête sur une instruction inconnue à l’adresse " +
         "{address}\u00a0: ce n’est peut-être pas un programme CHIP-8.",
-    pictureOutsideMemory: "Il lit ou écrit hors de la mémoire CHIP-8\u00a0: il risque de mal " +
+    firstScreenOutsideMemory: "Il lit ou écrit hors de la mémoire CHIP-8\u00a0: il risque de mal " +
         "fonctionner sur la calculatrice.",
-    pictureXoChip: "Il utilise des instructions XO-CHIP\u00a0: un interpréteur CHIP-8 ou " +
+    firstScreenXoChip: "Il utilise des instructions XO-CHIP\u00a0: un interpréteur CHIP-8 ou " +
         "SUPER-CHIP risque de ne pas pouvoir l’exécuter.",
-    pictureSuperChip: "Il utilise des instructions SUPER-CHIP\u00a0: un simple interpréteur " +
+    firstScreenSuperChip: "Il utilise des instructions SUPER-CHIP\u00a0: un simple interpréteur " +
         "CHIP-8 ne peut pas l’exécuter.",
     summary: "{parts}.",
     summaryJoin: "\u202f; ",

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "chip8_picture.h"
+#include "first_screen.h"
 #include "real_roms.h"
 
 namespace {
@@ -16,9 +16,9 @@ void first_screens_of_real_roms(benchmark::State& state) {
   if (roms.empty()) return;
   for (auto _ : state)
     for (const auto& rom : roms)
-      benchmark::DoNotOptimize(velmora::preview::first_screen(rom.bytes));
+      benchmark::DoNotOptimize(velmora::first_screen::first_screen(rom.bytes));
   velmora::bench::count_per_rom(state, roms.size());
 }
-BENCHMARK(first_screens_of_real_roms)->Name("preview/real_roms")->Unit(benchmark::kMillisecond);
+BENCHMARK(first_screens_of_real_roms)->Name("first_screen/real_roms")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The interpreter behind first_screen: one machine state, one instruction at a
 // time, every address and every stack operation checked before it is used.
-#include "chip8_picture.h"
+#include "first_screen.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
 
-namespace velmora::preview {
+namespace velmora::first_screen {
 namespace {
 
 constexpr std::uint32_t MEMORY_SIZE = 4096;
@@ -516,4 +516,4 @@ const char* stop_name(Stop stop) {
   return "";
 }
 
-}  // namespace velmora::preview
+}  // namespace velmora::first_screen

@@ -16,7 +16,7 @@ const DARK = [0x1c, 0x1c, 0x22];
 // Whether `screen` is a picture that can be drawn: 64x32 or 128x64 with a
 // pixel for each place (the module's result when it could not run the ROM
 // is none).
-export function hasPicture(screen) {
+export function hasFirstScreen(screen) {
   if (screen === null || typeof screen !== "object") return false;
   const { width, height, pixels } = screen;
   const size = (width === 64 && height === 32) || (width === 128 && height === 64);
@@ -27,7 +27,7 @@ export function hasPicture(screen) {
 // canvas left as it was, when there is no picture or the browser gives no
 // 2D context.
 export function drawFirstScreen(canvas, screen) {
-  if (!hasPicture(screen)) return false;
+  if (!hasFirstScreen(screen)) return false;
   try {
     const context = canvas.getContext("2d");
     if (!context) return false;
@@ -54,8 +54,8 @@ export function drawFirstScreen(canvas, screen) {
 }
 
 // The text alternative of the picture of the ROM `name` (its file name).
-export function pictureAlt(name) {
-  return { key: "pictureAlt", params: { name } };
+export function firstScreenAlt(name) {
+  return { key: "firstScreenAlt", params: { name } };
 }
 
 // An address as the texts write it: "0x2A4".
@@ -70,16 +70,16 @@ function address(value) {
 // interpreter must have (XO-CHIP, which says SUPER-CHIP too, else
 // SUPER-CHIP). None for a ROM that is plain CHIP-8, nor when there is no
 // picture.
-export function pictureFacts(screen) {
-  if (!hasPicture(screen)) return [];
+export function firstScreenFacts(screen) {
+  if (!hasFirstScreen(screen)) return [];
   const facts = screen.facts ?? {};
   const said = [];
   if (typeof facts.unknownInstructionAt === "number") {
-    said.push({ key: "pictureUnknownInstruction",
+    said.push({ key: "firstScreenUnknownInstruction",
                 params: { address: address(facts.unknownInstructionAt) } });
   }
-  if (facts.outsideMemory) said.push({ key: "pictureOutsideMemory", params: {} });
-  if (facts.xoChip) said.push({ key: "pictureXoChip", params: {} });
-  else if (facts.superChip) said.push({ key: "pictureSuperChip", params: {} });
+  if (facts.outsideMemory) said.push({ key: "firstScreenOutsideMemory", params: {} });
+  if (facts.xoChip) said.push({ key: "firstScreenXoChip", params: {} });
+  else if (facts.superChip) said.push({ key: "firstScreenSuperChip", params: {} });
   return said;
 }

@@ -12,8 +12,8 @@ import { before, describe, test } from "node:test";
 
 import { translator } from "../page/language.js";
 import {
-  drawFirstScreen, hasPicture, PICTURE_HEIGHT, PICTURE_WIDTH, pictureAlt, pictureFacts,
-} from "../page/picture.js";
+  drawFirstScreen, hasFirstScreen, PICTURE_HEIGHT, PICTURE_WIDTH, firstScreenAlt, firstScreenFacts,
+} from "../page/first_screen.js";
 
 import { NO_FACTS, camel, handMadeCases, screenText as text } from "./first_screens.mjs";
 import { LANGUAGES, modulePath, nativeBin, realRoms, romsDir } from "./support.mjs";
@@ -70,8 +70,8 @@ test("what is no ROM gives no picture and throws nothing", () => {
     assert.deepEqual({ ...screen, pixels: [...screen.pixels] },
                      { width: 0, height: 0, pixels: [], facts: NO_FACTS, stop: "failed" },
                      String(given));
-    assert.equal(hasPicture(screen), false);
-    assert.deepEqual(pictureFacts(screen), []);
+    assert.equal(hasFirstScreen(screen), false);
+    assert.deepEqual(firstScreenFacts(screen), []);
   }
 });
 
@@ -125,7 +125,7 @@ describe("drawing", () => {
     const short = { width: 64, height: 32, pixels: new Uint8Array(10), facts: NO_FACTS };
     assert.equal(drawFirstScreen(canvas, short), false);
     const screen = velmora.firstScreen(new Uint8Array([0x12, 0x00]));
-    assert.equal(hasPicture(screen), true);
+    assert.equal(hasFirstScreen(screen), true);
     assert.equal(drawFirstScreen({ getContext: () => null }, screen), false);
     assert.deepEqual([canvas.width, canvas.height, canvas.drawn], [300, 150, null]);
   });
@@ -134,18 +134,18 @@ describe("drawing", () => {
 // What the run met, and what is said of it.
 const FACT_ROWS = [
   ["plain CHIP-8", {}, []],
-  ["SUPER-CHIP", { superChip: true }, [{ key: "pictureSuperChip", params: {} }]],
+  ["SUPER-CHIP", { superChip: true }, [{ key: "firstScreenSuperChip", params: {} }]],
   ["XO-CHIP, which says SUPER-CHIP too", { superChip: true, xoChip: true },
-   [{ key: "pictureXoChip", params: {} }]],
+   [{ key: "firstScreenXoChip", params: {} }]],
   ["an unknown instruction", { unknownInstructionAt: 0x2a4 },
-   [{ key: "pictureUnknownInstruction", params: { address: "0x2A4" } }]],
+   [{ key: "firstScreenUnknownInstruction", params: { address: "0x2A4" } }]],
   ["an unknown instruction at a low address", { unknownInstructionAt: 0x2e },
-   [{ key: "pictureUnknownInstruction", params: { address: "0x02E" } }]],
-  ["outside memory", { outsideMemory: true }, [{ key: "pictureOutsideMemory", params: {} }]],
+   [{ key: "firstScreenUnknownInstruction", params: { address: "0x02E" } }]],
+  ["outside memory", { outsideMemory: true }, [{ key: "firstScreenOutsideMemory", params: {} }]],
   ["all of them, the stops first", { superChip: true, xoChip: true, unknownInstructionAt: 0xfff,
                                      outsideMemory: true },
-   [{ key: "pictureUnknownInstruction", params: { address: "0xFFF" } },
-    { key: "pictureOutsideMemory", params: {} }, { key: "pictureXoChip", params: {} }]],
+   [{ key: "firstScreenUnknownInstruction", params: { address: "0xFFF" } },
+    { key: "firstScreenOutsideMemory", params: {} }, { key: "firstScreenXoChip", params: {} }]],
 ];
 
 describe("facts in words", () => {
@@ -154,14 +154,14 @@ describe("facts in words", () => {
       const screen = {
         width: 64, height: 32, pixels: new Uint8Array(2048), facts: { ...NO_FACTS, ...facts },
       };
-      assert.deepEqual(pictureFacts(screen), said);
+      assert.deepEqual(firstScreenFacts(screen), said);
     });
   }
 
   test("the module's facts of a file that is no program", () => {
     const screen = velmora.firstScreen(new Uint8Array([0x50, 0x4b, 0x03, 0x04]));
-    assert.deepEqual(pictureFacts(screen),
-                     [{ key: "pictureUnknownInstruction", params: { address: "0x200" } }]);
+    assert.deepEqual(firstScreenFacts(screen),
+                     [{ key: "firstScreenUnknownInstruction", params: { address: "0x200" } }]);
   });
 
   for (const { code } of LANGUAGES) {
@@ -173,8 +173,8 @@ describe("facts in words", () => {
           if (params.address) assert.ok(words.includes(params.address), `${code} ${key}: ${words}`);
         }
       }
-      const alt = pictureAlt("Pong.ch8");
-      assert.equal(alt.key, "pictureAlt");
+      const alt = firstScreenAlt("Pong.ch8");
+      assert.equal(alt.key, "firstScreenAlt");
       assert.ok(t.text(alt.key, alt.params).includes("Pong.ch8"), code);
     });
   }

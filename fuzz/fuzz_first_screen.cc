@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "chip8_picture.h"
+#include "first_screen.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;
-  using preview::FirstScreen, preview::Stop;
+  using first_screen::FirstScreen, first_screen::Stop;
   const std::span<const std::uint8_t> rom(data, size);
-  const FirstScreen screen = preview::first_screen(rom);
+  const FirstScreen screen = first_screen::first_screen(rom);
   fuzz::require(
       (screen.width == 64 && screen.height == 32) || (screen.width == 128 && screen.height == 64),
       "a resolution of neither CHIP-8 nor SUPER-CHIP");
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an unknown instruction outside memory");
   fuzz::require(screen.facts.outside_memory == (screen.stop == Stop::outside_memory),
                 "an access outside memory without the stop at it, or the other way round");
-  const FirstScreen again = preview::first_screen(rom);
+  const FirstScreen again = first_screen::first_screen(rom);
   fuzz::require(
       again.pixels == screen.pixels && again.facts == screen.facts && again.stop == screen.stop,
       "another picture from the same ROM");

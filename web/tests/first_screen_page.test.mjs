@@ -25,14 +25,14 @@ const corners = handMadeCases()[0];
 const unknown = [0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff];
 
 // Waits until the picture of row `i` (in the order of the rows) is drawn.
-async function waitForPicture(page, i) {
+async function waitForFirstScreen(page, i) {
   await page.waitForFunction((n) => document.querySelectorAll("#results .row")[n]
       .querySelector("canvas")?.getAttribute("role") === "img", {}, i);
 }
 
 // Row `i`'s picture as the reader sees it: its text alternative, and its
 // canvas read back as a 128x64 screen, lit where a pixel is light.
-async function pictureOf(page, i) {
+async function firstScreenOf(page, i) {
   const shown = await page.evaluate((n) => {
     const canvas = document.querySelectorAll("#results .row")[n].querySelector("canvas");
     const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
@@ -53,7 +53,7 @@ function doubled(picture) {
 }
 
 const factsOf = (page, i) => page.evaluate((n) => {
-  const facts = document.querySelectorAll("#results .row")[n].querySelector(".picture-facts");
+  const facts = document.querySelectorAll("#results .row")[n].querySelector(".first-screen-facts");
   return facts.hidden ? null : facts.textContent;
 }, i);
 
@@ -74,9 +74,9 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     const page = await openPage(browser, { width: 1100, height: 900 });
     await dropFiles(page, [{ name: "corners.ch8", bytes: corners.rom }, { name: "unknown.ch8", bytes: unknown }]);
     await waitForRows(page, 2);
-    await waitForPicture(page, 0);
-    await waitForPicture(page, 1);
-    const picture = await pictureOf(page, 0);
+    await waitForFirstScreen(page, 0);
+    await waitForFirstScreen(page, 1);
+    const picture = await firstScreenOf(page, 0);
     assert.deepEqual([picture.width, picture.height, ...picture.shown], [128, 64, 128, 64]);
     assert.equal(picture.text, doubled(corners.picture));
     assert.equal(await factsOf(page, 0), null, "a plain CHIP-8 program says nothing more");
@@ -84,7 +84,7 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     for (const { code, alt, fact } of LANGUAGE_ROWS) {
       await page.select("#language", code);
       await page.waitForFunction((lang) => document.documentElement.lang === lang, {}, code);
-      assert.equal((await pictureOf(page, 0)).label, alt, code);
+      assert.equal((await firstScreenOf(page, 0)).label, alt, code);
       assert.equal(await factsOf(page, 1), fact, code);
     }
 
@@ -93,7 +93,7 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     await page.focus("#name-0");
     await page.keyboard.type("x");
     await page.waitForFunction(() => document.querySelector("#row-0 code").textContent === "main\\cornersx");
-    const renamed = await pictureOf(page, 0);
+    const renamed = await firstScreenOf(page, 0);
     assert.equal(renamed.text, picture.text);
     assert.equal(renamed.label, "First screen of corners.ch8");
     await page.close();
@@ -105,7 +105,7 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
                            { name: "notes.txt", bytes: [...new TextEncoder().encode("Keys: 4 and 6.\n")] },
                            { name: "unknown.ch8", bytes: unknown }]);
     await waitForRows(page, 2);
-    await waitForPicture(page, 1);
+    await waitForFirstScreen(page, 1);
     assert.deepEqual(await page.$$eval("#results .row", (items) => items.map((item) => ({
       refused: item.classList.contains("refused"), pictures: item.querySelectorAll("canvas").length,
     }))), [{ refused: true, pictures: 0 }, { refused: false, pictures: 1 }]);
@@ -120,13 +120,13 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
       [`game-${i}.ch8`, new Uint8Array([0xa2, 0x0a, 0x60, i & 0x3f, 0x61, 0x00, 0xd0, 0x11, 0x12, 0x08, 0x80])]));
     await dropFiles(page, [{ name: "pack.zip", bytes: zipSync(entries, { level: 0 }) }]);
     await waitForRows(page, 500);
-    await waitForPicture(page, 0);
+    await waitForFirstScreen(page, 0);
     const drawn = () => page.$$eval("#results canvas", (all) => all.map((canvas) => canvas.hasAttribute("role")));
     const before = await drawn();
     assert.ok(before.slice(-100).every((shown) => !shown), "the last list of rows is not drawn");
     await page.$$eval("#results .row", (items) => items.at(-1).scrollIntoView());
-    await waitForPicture(page, 499);
-    const last = await pictureOf(page, 499);
+    await waitForFirstScreen(page, 499);
+    const last = await firstScreenOf(page, 499);
     assert.equal(last.label, "First screen of game-499.ch8");
     // A lit pixel at x 499 & 63 = 51, doubled.
     assert.equal(last.text, `${".".repeat(102)}##\n${".".repeat(102)}##\n`);
@@ -139,8 +139,8 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
                            { name: "corners.ch8", bytes: corners.rom }]);
     await waitForRows(page, 2);
     await page.$$eval("#results .row", (items) => items.at(-1).scrollIntoView());
-    await waitForPicture(page, 0);
-    await waitForPicture(page, 1);
+    await waitForFirstScreen(page, 0);
+    await waitForFirstScreen(page, 1);
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} px wide`);
     await page.close();

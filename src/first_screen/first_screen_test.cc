@@ -1,7 +1,7 @@
 // The first screens of hand-made ROMs, known to the pixel (the cases are in
 // tests/support/first_screens.txt, which the web module's test reads too),
 // and of every real ROM beside the project, each run twice.
-#include "chip8_picture.h"
+#include "first_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include "fixtures.h"
 
-namespace velmora::preview {
+namespace velmora::first_screen {
 
 // For gtest's messages, which find it beside Facts.
 inline std::string describe(const Facts& facts) {
@@ -142,7 +142,7 @@ std::vector<Case> cases() {
   return cases;
 }
 
-TEST(FirstScreen, HandMadeRomsGiveTheirKnownPictures) {
+TEST(FirstScreen, HandMadeRomsGiveTheirKnownFirstScreens) {
   const std::vector<Case> all = cases();
   ASSERT_FALSE(all.empty());
   for (const Case& c : all) {
@@ -183,4 +183,4 @@ TEST(FirstScreen, RealRomsRunCleanAndTheSameTwice) {
 }
 
 }  // namespace
-}  // namespace velmora::preview
+}  // namespace velmora::first_screen

@@ -39,7 +39,7 @@
 #include <span>
 #include <vector>
 
-namespace velmora::preview {
+namespace velmora::first_screen {
 
 inline constexpr int INSTRUCTIONS_PER_FRAME = 100;
 inline constexpr int MAX_FRAMES = 300;
@@ -77,4 +77,4 @@ FirstScreen first_screen(std::span<const std::uint8_t> rom);
 // tools and the page that report it.
 const char* stop_name(Stop stop);
 
-}  // namespace velmora::preview
+}  // namespace velmora::first_screen

@@ -1,10 +1,10 @@
 // Times the WebAssembly module making the first screen of every real ROM, of
-// every size as the native benchmark preview/real_roms takes them, as the
+// every size as the native benchmark first_screen/real_roms takes them, as the
 // page calls it (JavaScript bytes in, the picture copied out): the median
 // per ROM over rounds of the whole corpus, beside the native figure, and the
 // slowest ROMs each timed alone, since a row waits for its own ROM only.
 // Never run by the tests:
-//   node web/bench/picture_bench.mjs [path of velmora_bench]
+//   node web/bench/first_screen_bench.mjs [path of velmora_bench]
 import { createRequire } from "node:module";
 
 import { modulePath } from "../tests/support.mjs";
@@ -23,7 +23,7 @@ const webPerRom = median * 1000 / roms.length;
 console.log(`ROMs: ${roms.length}, node ${process.version}`);
 console.log(`WebAssembly module: ${webPerRom.toFixed(1)} µs per ROM (median of 5 rounds: ` +
             `${rounds.map((r) => (r * 1000 / roms.length).toFixed(1)).join(", ")})`);
-const native = nativePerRom("preview/real_roms", process.argv[2]);
+const native = nativePerRom("first_screen/real_roms", process.argv[2]);
 if (native !== null) {
   console.log(`native (${native.bench}): ${native.perRom.toFixed(1)} µs per ROM; ` +
               `module / native = ${(webPerRom / native.perRom).toFixed(2)}`);
