@@ -232,8 +232,11 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
       state.run = null;
       state.ended = { how: FINISHED, named: state.named };
     }
-    tell({ ended: true });
-    waiting.splice(0).forEach((resolve) => resolve());
+    try {
+      tell({ ended: true });
+    } finally {
+      waiting.splice(0).forEach((resolve) => resolve());
+    }
   }
 
   // A failure ends the run with its words; the work waiting is dropped.
