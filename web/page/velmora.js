@@ -95,6 +95,8 @@ function setChosen(key, params = {}) {
 let announced = 0;
 let pending = null;
 function announce(text, busy) {
+  // What the run does, at once, for the style and for tests: not said.
+  status.dataset.phase = state?.run?.phase ?? "";
   clearTimeout(pending);
   pending = null;
   if (status.textContent === text) return;
@@ -151,7 +153,9 @@ function showSummary(sizesKept = false) {
   if (!state) return;
   downloadsStale();
   const any = state.rows.length > 0 || state.setAside.length > 0;
-  clearButton.hidden = onlyWarnings.parentElement.hidden = !any || busy;
+  // Clear also ends a run; only the rows with warnings once they are there.
+  clearButton.hidden = !any && !busy;
+  onlyWarnings.parentElement.hidden = !any || busy;
   stopButton.hidden = !busy;
   const c = busy || !any ? null : state.summary();
   const fix = [];
@@ -331,8 +335,9 @@ function changed(change) {
   }
   if (change.added || change.cleared || onlyWarnings.checked) showOrder();
   if (change.aside) showSetAside();
-  // Progress alone changes only the status.
-  if (change.run && !change.added && change.redone.length === 0) announce(statusText(), true);
+  // Progress alone changes only the status, once the actions show the run.
+  const progressOnly = change.run && !change.added && change.redone.length === 0;
+  if (progressOnly && stopButton.hidden === !state.run) announce(statusText(), true);
   else showSummary(change.sizesKept);
 }
 
