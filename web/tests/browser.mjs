@@ -72,6 +72,38 @@ export function rowCount() {
   return row ? Number(row.getAttribute("aria-setsize")) : 0;
 }
 
+// A fresh tab on the page whose WebAssembly module is altered as the test
+// asks: { slowConvert (ms more each conversion takes), failGroup (every
+// group file fails, as when memory runs out) }.
+export async function openAlteredPage(browser, alter, viewport = { width: 760, height: 900 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(({ slowConvert = 0, failGroup = false }) => {
+    let factory;
+    Object.defineProperty(window, "createVelmora", {
+      configurable: true,
+      set: (made) => { factory = made; },
+      get: () => async (...args) => {
+        const module = await factory(...args);
+        const { convert, group } = module;
+        module.convert = (request) => {
+          for (const end = performance.now() + slowConvert; performance.now() < end;);
+          return convert(request);
+        };
+        module.group = (request) => {
+          const made = group(request);
+          return failGroup && request.roms.length > 0 ? { error: "Kind(OutOfMemory)", outputName: made.outputName }
+                                                      : made;
+        };
+        return module;
+      },
+    });
+  }, alter);
+  await page.goto(pageUrl);
+  await waitUntilReady(page);
+  return page;
+}
+
 // Waits until the page lists `rows` rows and its work has ended (no Stop
 // control in sight).
 export async function waitForRows(page, rows, options = {}) {

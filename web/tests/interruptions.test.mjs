@@ -13,7 +13,7 @@ import { after, before, describe, test } from "node:test";
 import { unzipSync, zipSync } from "fflate";
 
 import {
-  dropFiles, launchBrowser, pageUrl, rowCount, savedFile, waitForRows, waitUntilReady,
+  dropFiles, launchBrowser, openAlteredPage, rowCount, savedFile, waitForRows,
 } from "./browser.mjs";
 import { CALCS } from "./support.mjs";
 
@@ -34,29 +34,7 @@ function pack(count = PACK, prefix = "game", first = 0) {
 // A tab on the page whose converter takes a millisecond more for each ROM,
 // so that a pack's conversion lasts long enough to be interrupted on any
 // machine.
-async function slowPage() {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 900 });
-  await page.evaluateOnNewDocument(() => {
-    let factory;
-    Object.defineProperty(window, "createVelmora", {
-      configurable: true,
-      set: (made) => { factory = made; },
-      get: () => async (...args) => {
-        const module = await factory(...args);
-        const convert = module.convert;
-        module.convert = (request) => {
-          for (const end = performance.now() + 1; performance.now() < end;);
-          return convert(request);
-        };
-        return module;
-      },
-    });
-  });
-  await page.goto(pageUrl);
-  await waitUntilReady(page);
-  return page;
-}
+const slowPage = () => openAlteredPage(browser, { slowConvert: 1 }, { width: 1100, height: 900 });
 
 // A pack dropped, and the page waited for until its work is in `phase`
 // (what the status element says of it, not out loud); a ZIP is unpacked
