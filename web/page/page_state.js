@@ -40,7 +40,9 @@ function nextTask() {
 // files set aside changed), cleared, run (the run's phase or progress),
 // ended (a run ended), sizesKept (only names changed, each to one of the
 // same file size) }. `pause` and `slice` are batch.inSlices's.
-export function pageState(converter, settings, { changed = () => {}, pause = nextTask, slice = 50 } = {}) {
+// A slice of work takes about 30 ms, so that with what the view then shows
+// of it no task holds the page for 100 ms.
+export function pageState(converter, settings, { changed = () => {}, pause = nextTask, slice = 30 } = {}) {
   let generation = 0;   // the settings' version: a row converted for an older one is stale
   let generations = []; // each row's
   let queue = [];       // the jobs waiting: { kind, files | sources }

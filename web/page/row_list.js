@@ -16,6 +16,7 @@ const MARGIN = 1;       // screens laid out above and below the view
 // in page go through it all) and a long one costs what such a pack costs.
 const LEAST_ROWS = 250;
 const MOST_ROWS = 400;  // whatever the screen, no more rows laid out
+const MAKE_AT_ONCE = 30;  // rows made in one task beyond those near the view
 
 export function rowList(list, { make, release }) {
   // The padding in a style sheet of the list's own, not a style attribute.
@@ -31,6 +32,7 @@ export function rowList(list, { make, release }) {
   let to = 0;
   let focused = null;  // the index of the row holding the focus
   let scheduled = false;
+  let core = [0, 0];  // the positions within a screen of the view
 
   const height = (i) => heights[i] ?? (measured.count ? measured.sum / measured.count : ESTIMATE);
 
@@ -66,6 +68,7 @@ export function rowList(list, { make, release }) {
     const end = Math.min(order.length, p + Math.floor(short / 2));
     const start = Math.max(0, Math.min(first - Math.ceil(short / 2), end - LEAST_ROWS));
     let range = [start, Math.min(order.length, Math.max(end, start + LEAST_ROWS))];
+    core = [first, p];
     const at = focused === null ? -1 : positionOf(focused);
     if (at >= 0 && at < range[0] && range[1] - at <= MOST_ROWS) range = [at, range[1]];
     if (at >= range[1] && at + 1 - range[0] <= MOST_ROWS) range = [range[0], at + 1];
@@ -85,8 +88,28 @@ export function rowList(list, { make, release }) {
     pad();
   }
 
+  // The rows to lay out this time: those near the view, then at most
+  // MAKE_AT_ONCE more made, outward from them; the others the next frame,
+  // so that no task makes hundreds of rows.
+  function within([low, high]) {
+    let [a, b] = [Math.max(low, Math.min(core[0], high)), Math.min(high, Math.max(core[1], low))];
+    let budget = MAKE_AT_ONCE;
+    const cost = (position) => (views.has(order[position]) ? 0 : 1);
+    for (let moved = true; moved && (a > low || b < high);) {
+      moved = false;
+      if (b < high && cost(b) <= budget) budget -= cost(b++), moved = true;
+      if (a > low && cost(a - 1) <= budget) budget -= cost(--a), moved = true;
+    }
+    // The focused row stays, and the rows between it and the view with it.
+    const at = focused === null ? -1 : positionOf(focused);
+    if (at >= low && at < a) a = at;
+    if (at >= b && at < high) b = at + 1;
+    if (a > low || b < high) schedule();
+    return [a, b];
+  }
+
   function place() {
-    [from, to] = wanted();
+    [from, to] = within(wanted());
     const want = order.slice(from, to);
     const keep = new Set(want);
     for (const [i, view] of views) {
