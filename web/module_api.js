@@ -37,6 +37,9 @@
 //              "unknownInstruction" | "outsideMemory" }. It never throws: when
 //              the run fails (no bytes given, the module out of memory) it is
 //              NO_PICTURE, 0x0 with no pixels and stop "failed".
+//   Module.sha1(bytes: Uint8Array): the SHA-1 of all the bytes as 40 lowercase
+//              hexadecimal digits, the key the CHIP-8 database knows a
+//              program by.
 // Like the command line, the module is given at most one byte more than a ROM
 // may hold: that is enough to refuse a larger one, however large.
 Object.defineProperty(Module, "maxRomSize", { get: () => _velmora_max_rom_size() });
@@ -143,6 +146,20 @@ Module["group"] = function (request) {
     } catch {
       // An aborted module frees nothing more; the error above says why.
     }
+  }
+};
+
+// The whole file is hashed, however large, so that two files are the same
+// ROM only when every byte is.
+Module["sha1"] = function (bytes) {
+  const at = _malloc(Math.max(bytes.length, 1) + 41);
+  try {
+    HEAPU8.set(bytes, at);
+    const hexAt = at + Math.max(bytes.length, 1);
+    _velmora_sha1(at, bytes.length, hexAt);
+    return UTF8ToString(hexAt, 40);
+  } finally {
+    _free(at);
   }
 };
 

@@ -2,7 +2,8 @@
 // ROM as the command line would and keeps what the page shows and the link
 // file's bytes until module_api.js has read them and frees them; a group gathers
 // the same conversions into one group file; and a ROM's first screen, for the
-// picture beside its row, is kept the same way. It reads no file and writes
+// picture beside its row, is kept the same way; a ROM's SHA-1 is written
+// where the caller says. It reads no file and writes
 // none; the page does that.
 #include <emscripten/emscripten.h>
 
@@ -13,11 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "first_screen.h"
 #include "conversion.h"
+#include "first_screen.h"
 #include "group_file.h"
 #include "names.h"
 #include "options.h"
+#include "sha1.h"
 
 namespace velmora {
 
@@ -234,6 +236,14 @@ EMSCRIPTEN_KEEPALIVE bool velmora_first_screen_outside_memory(const FirstScreen*
 // Why the run stopped, as the interpreter names it ("waits_for_key").
 EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_stop(const FirstScreen* screen) {
   return velmora::first_screen::stop_name(screen->stop);
+}
+
+// The SHA-1 of size bytes as 40 lowercase hexadecimal digits and a NUL,
+// into the 41 bytes at hex.
+EMSCRIPTEN_KEEPALIVE void velmora_sha1(const std::uint8_t* bytes, std::size_t size, char* hex) {
+  std::string digits = velmora::known_games::sha1_hex(std::span(bytes, size));
+  digits.copy(hex, digits.size());
+  hex[digits.size()] = '\0';
 }
 
 // The size of the group velmora_group_finish makes of `files` ROMs whose

@@ -5,6 +5,7 @@
 // entry and groups the command line's files into the same bytes.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import { createHash } from "node:crypto";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { before, describe, test } from "node:test";
@@ -87,6 +88,22 @@ describe("size limit", () => {
     const huge = convert("ti89", "huge.ch8", Buffer.alloc(32 << 20));
     assert.equal(huge.error, "Kind(InvalidData)");
     assert.equal(huge.romSize, 32 << 20);
+  });
+});
+
+describe("sha1", () => {
+  const nodeSha1 = (bytes) => createHash("sha1").update(bytes).digest("hex");
+
+  test("the same digest as node:crypto at every padding edge, for large files and every real ROM", (t) => {
+    const sizes = [0, 1, 3, 55, 56, 63, 64, 65, 119, 120, 4095, 4096, 4097, 1 << 20];
+    for (const size of sizes) {
+      const bytes = new Uint8Array(size).map((_, i) => (i * 131 + size) & 0xff);
+      assert.equal(velmora.sha1(bytes), nodeSha1(bytes), `${size} bytes`);
+    }
+    assert.equal(velmora.sha1(new TextEncoder().encode("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    const roms = realRoms();
+    if (!roms) return t.skip(`${romsDir} is not there`);
+    for (const rom of roms) assert.equal(velmora.sha1(new Uint8Array(rom.bytes)), nodeSha1(rom.bytes), rom.name);
   });
 });
 
