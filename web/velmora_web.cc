@@ -49,8 +49,10 @@ namespace {
 
 // A text of the page (a JavaScript string, UTF-16 ending in a zero unit) as
 // the Windows build turns its UTF-16 command line into UTF-8: an unpaired
-// surrogate keeps its own three bytes.
-std::string from_page(const char16_t* units) { return utf16_to_utf8(units); }
+// surrogate keeps its own three bytes. No text at all is an empty one.
+std::string from_page(const char16_t* units) {
+  return units == nullptr ? std::string() : utf16_to_utf8(units);
+}
 
 // As `velmora -c CALC -f FOLDER [-v VAR_NAME] FILE` with the ROM's bytes; a
 // null var_name is no --var-name.
