@@ -6,6 +6,13 @@
 //              ("TI-89 / TI-89 Titanium"), extension (".89y"), groupExtension
 //              (".89g") }], in the table's order.
 //   Module.defaultFolder: "main", the folder without --folder.
+//   Module.maxRomSize: 4096, the most bytes a ROM may hold.
+//   Module.readLimit: 4097, how much of an input decides it: convert() and
+//              firstScreen() take no more, and it is enough to refuse a
+//              larger ROM, however large.
+//   Module.tooLongError: the error convert() gives a ROM larger than
+//              maxRomSize, "Kind(InvalidData)", for one refused by its size
+//              alone.
 //   Module.variableRam: the bytes of RAM a calculator gives variables; a
 //              larger group cannot be sent to it at once.
 //   Module.maxGroupSize: the largest group file the core writes (the
@@ -15,7 +22,9 @@
 //              bytes) add up to singleFilesSize bytes, without making it.
 //   convert request: { calc: "ti89" | "ti92p" | "v200", fileName, folder, varName
 //              (undefined or null: taken from fileName, as without --var-name),
-//              rom: Uint8Array }
+//              rom: Uint8Array }; the names reach the core as the Windows
+//              build's command line does, an unpaired surrogate as its own
+//              three bytes.
 //   result on success: { outputName, variableName (before it is cut to 8
 //              bytes), folder, variable (the name fields' bytes as the
 //              calculator stores them), romSize, compressedSize, bytes }
@@ -43,6 +52,8 @@
 // Like the command line, the module is given at most one byte more than a ROM
 // may hold: that is enough to refuse a larger one, however large.
 Object.defineProperty(Module, "maxRomSize", { get: () => _velmora_max_rom_size() });
+Object.defineProperty(Module, "readLimit", { get: () => _velmora_read_limit() });
+Object.defineProperty(Module, "tooLongError", { get: () => UTF8ToString(_velmora_too_long_error()) });
 Object.defineProperty(Module, "calculators", {
   get: () =>
     Array.from({ length: _velmora_calculator_count() }, (_, row) => ({
@@ -71,8 +82,19 @@ HeapCopies.prototype.text = function (value) {
   stringToUTF8(value, at, size);
   return at;
 };
+// A name as its UTF-16 units and a zero unit, unpaired surrogates and all:
+// the core turns it into UTF-8 as the Windows build turns its command line.
+HeapCopies.prototype.name = function (value) {
+  if (value === undefined || value === null) return 0;
+  const at = _malloc(2 * (value.length + 1));
+  this.owned.push(at);
+  const units = HEAPU16.subarray(at >> 1, (at >> 1) + value.length + 1);
+  for (let i = 0; i < value.length; ++i) units[i] = value.charCodeAt(i);
+  units[value.length] = 0;
+  return at;
+};
 HeapCopies.prototype.rom = function (bytes) {
-  const rom = bytes.subarray(0, _velmora_max_rom_size() + 1);
+  const rom = bytes.subarray(0, _velmora_read_limit());
   const at = _malloc(Math.max(rom.length, 1));
   this.owned.push(at);
   HEAPU8.set(rom, at);
@@ -92,8 +114,8 @@ Module["convert"] = function (request) {
 
   const copies = new HeapCopies();
   const [romAt, romSize] = copies.rom(request.rom);
-  const outcome = _velmora_convert(copies.text(request.calc), copies.text(request.fileName),
-                                   copies.text(request.folder), copies.text(request.varName),
+  const outcome = _velmora_convert(copies.text(request.calc), copies.name(request.fileName),
+                                   copies.name(request.folder), copies.name(request.varName),
                                    romAt, romSize);
   copies.free();
   try {
@@ -128,8 +150,8 @@ Module["group"] = function (request) {
     outputName = UTF8ToString(_velmora_group_output_name(group));
     for (const rom of request.roms) {
       const [romAt, romSize] = copies.rom(rom.rom);
-      _velmora_group_add(group, copies.text(rom.fileName), copies.text(request.folder),
-                         copies.text(rom.varName), romAt, romSize);
+      _velmora_group_add(group, copies.name(rom.fileName), copies.name(request.folder),
+                         copies.name(rom.varName), romAt, romSize);
       copies.free();
     }
     _velmora_group_finish(group);

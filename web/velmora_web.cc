@@ -20,6 +20,7 @@
 #include "names.h"
 #include "options.h"
 #include "sha1.h"
+#include "utf16.h"
 
 namespace velmora {
 
@@ -48,15 +49,23 @@ struct WebGroup {
 
 namespace {
 
-// As `velmora -c CALC -f FOLDER [-v VAR_NAME] FILE` with the ROM's bytes.
-Conversion convert(Calculator calc, const char* file_name, const char* folder, const char* var_name,
-                   const std::uint8_t* rom, std::size_t rom_size) {
+// A text of the page (a JavaScript string, UTF-16 ending in a zero unit) as
+// the Windows build turns its UTF-16 command line into UTF-8: an unpaired
+// surrogate keeps its own three bytes. No text at all is an empty one.
+std::string from_page(const char16_t* units) {
+  return units == nullptr ? std::string() : utf16_to_utf8(units);
+}
+
+// As `velmora -c CALC -f FOLDER [-v VAR_NAME] FILE` with the ROM's bytes; a
+// null var_name is no --var-name.
+Options options_for(Calculator calc, const char16_t* file_name, const char16_t* folder,
+                    const char16_t* var_name) {
   Options options;
   options.calc = calc;
-  options.file = file_name;
-  options.folder = folder;
-  if (var_name != nullptr) options.var_name = var_name;
-  return convert_rom(options, std::span(rom, rom_size));
+  options.file = from_page(file_name);
+  options.folder = from_page(folder);
+  if (var_name != nullptr) options.var_name = from_page(var_name);
+  return options;
 }
 
 // The table's texts reach JavaScript as C strings: each must end where its
@@ -83,10 +92,12 @@ using velmora::first_screen::FirstScreen;
 
 extern "C" {
 
-// calc is the command line's text ("ti89"); var_name is null when none was
-// given, as without --var-name. All texts are UTF-8.
-EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char* file_name,
-                                                    const char* folder, const char* var_name,
+// calc is the command line's text ("ti89"), in UTF-8; the names are the
+// page's UTF-16, and var_name is null when none was given, as without
+// --var-name.
+EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char16_t* file_name,
+                                                    const char16_t* folder,
+                                                    const char16_t* var_name,
                                                     const std::uint8_t* rom, std::size_t rom_size) {
   auto* outcome = new WebConversion;
   std::optional<velmora::Calculator> model = velmora::calculator_from_text(calc);
@@ -94,8 +105,8 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
     outcome->error = "unknown calculator";
     return outcome;
   }
-  velmora::Conversion conversion =
-      velmora::convert(*model, file_name, folder, var_name, rom, rom_size);
+  const velmora::Options options = velmora::options_for(*model, file_name, folder, var_name);
+  velmora::Conversion conversion = velmora::convert_rom(options, std::span(rom, rom_size));
   outcome->output_name = conversion.names.output_path;
   outcome->variable_name = conversion.names.variable_name;
   if (!conversion.file.ok()) {
@@ -104,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE WebConversion* velmora_convert(const char* calc, const char
   }
   const velmora::VariableFile& file = conversion.file.value();
   outcome->bytes = velmora::link_file_bytes(file);
-  outcome->folder = velmora::name_field(folder);
+  outcome->folder = velmora::name_field(options.folder);
   outcome->variable = velmora::name_field(conversion.names.variable_name);
   outcome->compressed_size = file.data.size();
   return outcome;
@@ -156,11 +167,11 @@ EMSCRIPTEN_KEEPALIVE WebGroup* velmora_group_new(const char* calc) {
 
 // Converts one ROM as velmora_convert does and adds its variable; false
 // (and nothing added) when the conversion refuses it.
-EMSCRIPTEN_KEEPALIVE bool velmora_group_add(WebGroup* group, const char* file_name,
-                                            const char* folder, const char* var_name,
+EMSCRIPTEN_KEEPALIVE bool velmora_group_add(WebGroup* group, const char16_t* file_name,
+                                            const char16_t* folder, const char16_t* var_name,
                                             const std::uint8_t* rom, std::size_t rom_size) {
-  velmora::Conversion conversion =
-      velmora::convert(group->calc, file_name, folder, var_name, rom, rom_size);
+  velmora::Conversion conversion = velmora::convert_rom(
+      velmora::options_for(group->calc, file_name, folder, var_name), std::span(rom, rom_size));
   if (!conversion.file.ok()) return false;
   group->files.push_back(std::move(conversion.file.value()));
   return true;
@@ -259,6 +270,16 @@ EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_group_size() { return velmora::MAX_
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_variable_ram() { return velmora::VARIABLE_RAM; }
 
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_max_rom_size() { return velmora::MAX_ROM_SIZE; }
+
+// How much of an input decides it: one byte more than a ROM may hold.
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_read_limit() { return velmora::ROM_READ_LIMIT; }
+
+// The failure's rendering for a ROM too long, for inputs the page refuses by
+// their size before converting them.
+EMSCRIPTEN_KEEPALIVE const char* velmora_too_long_error() {
+  static const std::string rendering = velmora::rom_too_long().render();
+  return rendering.c_str();
+}
 
 // The calculator table, row by row in its order, for the page's list.
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_calculator_count() {

@@ -62,14 +62,12 @@ struct Case {
   std::optional<Stop> stop;
 };
 
+// The stop whose name, as the interpreter gives it (and the page takes it),
+// is `name`.
 std::optional<Stop> stop_named(std::string_view name) {
-  static constexpr std::pair<std::string_view, Stop> STOPS[] = {
-      {"waits_for_key", Stop::waits_for_key},   {"program_ended", Stop::program_ended},
-      {"budget_spent", Stop::budget_spent},     {"unknown_instruction", Stop::unknown_instruction},
-      {"outside_memory", Stop::outside_memory},
-  };
-  for (const auto& [text, stop] : STOPS)
-    if (text == name) return stop;
+  for (Stop stop : {Stop::waits_for_key, Stop::program_ended, Stop::budget_spent,
+                    Stop::unknown_instruction, Stop::outside_memory})
+    if (name == stop_name(stop)) return stop;
   return std::nullopt;
 }
 

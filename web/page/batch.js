@@ -16,19 +16,17 @@ import { foldedKey, makeNamesUsable } from "./usable_names.js";
 import * as warnings from "./warnings.js";
 import * as zip from "./zip_reader.js";
 
-// What decides a file that is not a ZIP: one byte more than any ROM holds
-// tells a ROM from a file too long, and the set-aside rule looks at 4096.
-const DECIDING_BYTES = 4097;
-
 // One chosen file (a File or any Blob with a name) as { name, bytes, size },
 // or { name, readError } when it cannot be read (moved or deleted since it
-// was chosen). Of a file that is not a ZIP only its first DECIDING_BYTES are
-// read; a ZIP is read whole up to the reader's file-size limit, and past it
-// only its start, enough to refuse it by its size.
-export async function readFile(file) {
+// was chosen). Of a file that is not a ZIP only its first readLimit bytes
+// (the module's: one more than any ROM holds, which tells a ROM from a file
+// too long, and enough for the set-aside rule) are read; a ZIP is read whole
+// up to the reader's file-size limit, and past it only its start, enough to
+// refuse it by its size.
+export async function readFile(file, readLimit) {
   try {
-    const small = file.size <= DECIDING_BYTES;
-    const start = new Uint8Array(await (small ? file : file.slice(0, DECIDING_BYTES)).arrayBuffer());
+    const small = file.size <= readLimit;
+    const start = new Uint8Array(await (small ? file : file.slice(0, readLimit)).arrayBuffer());
     const whole = !small && zip.isZip(file.name, start) && file.size <= zip.LIMITS.fileSize;
     const bytes = whole ? new Uint8Array(await file.arrayBuffer()) : start;
     return { name: file.name, bytes, size: file.size };
@@ -100,7 +98,7 @@ export function downloadName(outputName) {
 export function convertRow(converter, source, settings, varName = null) {
   const row = { source, varName, ticked: true, sameAs: null, warnings: [] };
   if (source.declaredSize !== undefined) {
-    row.result = { error: "Kind(InvalidData)", romSize: source.declaredSize };
+    row.result = { error: converter.tooLongError, romSize: source.declaredSize };
     return row;
   }
   // A ZIP entry refused (damaged, encrypted, packed unknown) has no bytes.

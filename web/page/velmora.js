@@ -638,7 +638,7 @@ async function useFiles(fileList, how) {
   // A file moved or deleted since it was chosen cannot be read; the others
   // still convert. Of each file only what decides it is read.
   const read = [];
-  for (const file of picked) read.push(await batch.readFile(file));
+  for (const file of picked) read.push(await batch.readFile(file, converter.readLimit));
   // Unpacking a pack of thousands of ROMs takes a while: a slice at a time.
   const all = mine === run ? await batch.sourcesInSlices(read, converter.maxRomSize,
                                                          { stopped: () => mine !== run }) : [];

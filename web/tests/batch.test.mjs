@@ -232,7 +232,7 @@ describe("hostile and damaged archives", () => {
       [Object.assign(atLimit, { name: "pack.zip" }), max],
     ];
     const read = [];
-    for (const [file] of files) read.push(await batch.readFile(file));
+    for (const [file] of files) read.push(await batch.readFile(file, velmora.readLimit));
     assert.deepEqual(read.map((r) => r.bytes.length), files.map(([, length]) => length));
     assert.deepEqual(files.slice(0, 3).map(([file]) => file.read), [4097, 4097, 4097]);
     const made = rows(read);
@@ -248,7 +248,8 @@ describe("hostile and damaged archives", () => {
 
   test("a file that cannot be read is a row that says so", async () => {
     const gone = { name: "gone.ch8", size: 10, arrayBuffer: () => Promise.reject(new Error("It is gone.")) };
-    assert.deepEqual(await batch.readFile(gone), { name: "gone.ch8", readError: "It is gone." });
+    assert.deepEqual(await batch.readFile(gone, velmora.readLimit),
+                     { name: "gone.ch8", readError: "It is gone." });
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {

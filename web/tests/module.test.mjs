@@ -84,6 +84,12 @@ describe("size limit", () => {
     assert.equal(velmora.maxRomSize, 4096);
   });
 
+  test("the module tells the page how much of a file to read and how a ROM too long is refused", () => {
+    assert.equal(velmora.readLimit, 4097);
+    assert.equal(velmora.tooLongError, "Kind(InvalidData)");
+    assert.equal(convert("ti89", "over.ch8", Buffer.alloc(velmora.readLimit)).error, velmora.tooLongError);
+  });
+
   test("a ROM larger than the module's memory is refused like any other", () => {
     const huge = convert("ti89", "huge.ch8", Buffer.alloc(32 << 20));
     assert.equal(huge.error, "Kind(InvalidData)");
@@ -162,6 +168,32 @@ describe("names", () => {
   test("the extension follows the model", () => {
     for (const { calc, extension } of CALCS)
       assert.equal(assertSameAsNative("roms.ch8", rom, calc).outputName, "roms" + extension);
+  });
+
+  // What no Linux shell can pass: the Windows build's command line keeps an
+  // unpaired surrogate as its own three bytes (and then refuses the name as
+  // not UTF-8); the page has no such check, so those bytes are stored.
+  test("an unpaired surrogate in a name is its own three bytes, as in the Windows build", () => {
+    const cases = [
+      ["pong.ch8", { varName: "x\ud800" }, [0x78, 0xed, 0xa0, 0x80]],
+      ["pong.ch8", { varName: "\udc00y" }, [0xed, 0xb0, 0x80, 0x79]],
+      // A high surrogate before a letter leaves the letter alone.
+      ["pong.ch8", { varName: "\ud800a" }, [0xed, 0xa0, 0x80, 0x61]],
+      ["x\udfff.ch8", {}, [0x78, 0xed, 0xbf, 0xbf]],
+      // A pair is one character.
+      ["\ud83d\ude00.ch8", {}, [0xf0, 0x9f, 0x98, 0x80]],
+    ];
+    for (const [fileName, options, variable] of cases) {
+      const result = convert("ti89", fileName, rom, options);
+      assert.deepEqual([...result.variable], variable, JSON.stringify([fileName, options]));
+      assert.deepEqual([...result.bytes.subarray(64, 72)], [...variable, 0, 0, 0, 0]);
+    }
+    const folder = "f\ud800";
+    const group = velmora.group({ calc: "ti89", folder, roms: [{ fileName: "x\ud800.ch8", rom }] });
+    const stored = convert("ti89", "x\ud800.ch8", rom, { folder });
+    assert.deepEqual([...stored.folder], [0x66, 0xed, 0xa0, 0x80]);
+    assert.ok(Buffer.from(group.bytes).includes(Buffer.from([0x66, 0xed, 0xa0, 0x80, 0, 0, 0, 0])));
+    assert.ok(Buffer.from(group.bytes).includes(Buffer.from([0x78, 0xed, 0xa0, 0x80, 0, 0, 0, 0])));
   });
 
   test("a calculator the command line does not know is refused", () => {

@@ -201,7 +201,7 @@ describe("every entry's fate on its row", () => {
       new File([rom(4)], "d.ch8"),
     ];
     const read = [];
-    for (const file of files) read.push(await batch.readFile(file));
+    for (const file of files) read.push(await batch.readFile(file, velmora.readLimit));
     const { rows } = take(read.map((file) => [file.name, file.bytes]));
     assert.deepEqual(rows.map((row) => [row.source.name, row.source.refusal?.key ?? row.downloadName]), [
       ["a.ch8", "reasonDamagedEntry"], ["b.ch8", "b.89y"], ["c.ch8", "reasonEncrypted"], ["d.ch8", "d.89y"],
