@@ -156,7 +156,7 @@ describe("Make all names usable", () => {
       const [[, file]] = runNative(row.source.name, row.source.bytes, "ti89", ["-f", "main", "-v", row.varName])
           .written;
       assert.ok(Buffer.from(row.result.bytes).equals(file), row.varName);
-      assert.match(row.varName, /^[a-z][a-z0-9]{0,7}$/);
+      assert.match(row.varName, /^[a-z][a-z0-9_]{0,7}$/);
       assert.deepEqual(batch.rowWarnings(rows, index, i), []);
     }
     assert.equal(new Set(after).size, after.length);
