@@ -252,7 +252,6 @@ function inflate(data, size, work, start = false) {
 // one piece's, as in inflate().
 function inflateOnce(data, size, work) {
   if (size === 0) return { bytes: new Uint8Array(0), lastPiece: 0 };
-  if (data.length === 0) return { bytes: null, lastPiece: 0 };
   work.scanned += data.length;
   let out;
   try {
