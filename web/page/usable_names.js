@@ -26,9 +26,17 @@ export function usableName(fileName) {
 // ASCII letters in lower case, as the calculator's keyboard types them:
 // "Tank" and "TANK" are one variable.
 export function foldedKey(folder, varName) {
-  const field = (text) => String.fromCharCode(...encoder.encode(text).subarray(0, 8))
-      .replace(/\0+$/, "").replace(/[A-Z]/g, (letter) => letter.toLowerCase());
-  return JSON.stringify([field(folder), field(varName)]);
+  const a = field(folder);
+  return a.length + a + field(varName);
+}
+
+// A name's field as text of one character a byte, trailing zeros dropped
+// and ASCII letters in lower case. An ASCII name is its own bytes, which
+// toLowerCase folds as the calculator does: the common case is not encoded.
+function field(text) {
+  if (/^[\0-\x7f]*$/.test(text)) return text.slice(0, 8).replace(/\0+$/, "").toLowerCase();
+  return String.fromCharCode(...encoder.encode(text).subarray(0, 8)).replace(/\0+$/, "")
+      .replace(/[A-Z]/g, (letter) => letter.toLowerCase());
 }
 
 // The ticked rows in the page's order, each { fileName, folder, varName,
