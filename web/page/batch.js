@@ -254,6 +254,11 @@ class KeyRows {
       for (let k = at - 1; k >= this.head; --k) if (members.has(order[k])) order[--to] = order[k];
       this.head = to;
       this.gone -= passed;
+      // What lies before head is dropped once it is most of the list.
+      if (this.head > order.length >>> 1) {
+        this.order = order.slice(this.head);
+        this.head = 0;
+      }
     }
     return found;
   }
