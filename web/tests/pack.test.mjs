@@ -402,6 +402,13 @@ describe("every entry's fate on its row", () => {
     const row = batch.convertRow(failing, { name: "a.ch8", bytes: rom(1) }, settings);
     assert.deepEqual([row.result, row.warnings], [{ error: "Error: Aborted(OOM)", failed: true }, []]);
   });
+
+  test("a module that fails to give a digest: the rows convert, and none is taken for a repeat", () => {
+    const failing = { convert: (request) => velmora.convert(request), sha1() { throw new Error("Aborted(OOM)"); } };
+    const rows = batch.addRows(failing, [{ name: "a.ch8", bytes: rom(1) }, { name: "b.ch8", bytes: rom(1) }],
+                               settings, batch.romIndex());
+    assert.deepEqual(rows.map((row) => [row.downloadName, row.sha1, row.ticked]), [["a.89y", null, true], ["b.89y", null, true]]);
+  });
 });
 
 test("a clash warning names at most a few rows however many clash", () => {
