@@ -293,6 +293,7 @@ describe("warnings", () => {
     [".ch8", null, rom, [["warnUntitled", { name: ".89y", file: "untitled.89y" }], ["warnNameEmpty"]]],
     ["\ufeffbrix.ch8", null, rom, [["warnNameCharacters", { name: "\ufeffbrix" }, ["\ufeff"]]]],
     ["br\ufeffix.ch8", null, rom, [["warnNameCharacters", { name: "br\ufeffix" }, ["\ufeff"]]]],
+    ["\ufeffspace invaders deluxe.ch8", null, rom, [["warnNameCharacters", { name: "\ufeffspace" }, ["\ufeff"]]]],
   ];
   for (const [fileName, varName, bytes, expected] of cases) {
     test(`${JSON.stringify(fileName)} named ${JSON.stringify(varName)}, ${bytes.length} bytes`, () => {
