@@ -105,6 +105,16 @@ HeapCopies.prototype.free = function () {
   this.owned = [];
 };
 
+// A name the module gives back, as it is: emscripten's UTF8ToString decodes a
+// long text with a TextDecoder that drops a byte-order mark at its start, and
+// a file's name may begin with one.
+const nameDecoder = new TextDecoder("utf-8", { ignoreBOM: true });
+function nameAt(at) {
+  let end = at;
+  while (HEAPU8[end]) ++end;
+  return nameDecoder.decode(HEAPU8.subarray(at, end));
+}
+
 Module["convert"] = function (request) {
   function fieldText(at) {
     const field = HEAPU8.slice(at, at + 8);
@@ -120,12 +130,12 @@ Module["convert"] = function (request) {
   copies.free();
   try {
     const error = UTF8ToString(_velmora_error(outcome));
-    const outputName = UTF8ToString(_velmora_output_name(outcome));
+    const outputName = nameAt(_velmora_output_name(outcome));
     if (error) return { error, outputName, romSize: request.rom.length };
     const bytesAt = _velmora_bytes(outcome);
     return {
       outputName,
-      variableName: UTF8ToString(_velmora_variable_name(outcome)),
+      variableName: nameAt(_velmora_variable_name(outcome)),
       folder: fieldText(_velmora_folder_field(outcome)),
       variable: fieldText(_velmora_variable_field(outcome)),
       romSize: request.rom.length,

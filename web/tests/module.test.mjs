@@ -2,7 +2,8 @@
 // byte for byte for the real ROMs on every model, the same names for the
 // folder and variable name cases, and the same refusal of a ROM over 4096
 // bytes; its group file against libtifiles, which reads it back entry by
-// entry and groups the command line's files into the same bytes.
+// entry and groups the command line's files into the same bytes, and a
+// malformed group request that frees no group it did not make.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createHash } from "node:crypto";
@@ -256,4 +257,45 @@ describe("group file", () => {
     assert.equal(wrong.outputName, "velmora.89g");
     assert.match(wrong.error, /TypeError/);
   });
+
+  test("a malformed request touches no group the module did not make: no call into it traps", async () => {
+    const { module, traps } = await watchedModule();
+    const rom = { fileName: "a.ch8", rom: new Uint8Array([0x12, 0x00]) };
+    const good = () => module.group({ calc: "ti89", folder: "main", roms: [rom] });
+    const made = good();
+    for (const [what, request] of [
+      ["no request", null], ["undefined", undefined], ["a calculator that throws", { get calc() { throw new Error("no"); } }],
+      ["no ROMs", { calc: "ti89", folder: "main", roms: null }], ["a ROM that is null", { calc: "ti89", folder: "main", roms: [null] }],
+    ]) {
+      assert.ok(module.group(request).error, what);
+      assert.deepEqual(traps, [], what);
+    }
+    assert.deepEqual(good(), made);
+  });
 });
+
+// A module of its own whose every call into the WebAssembly is watched: the
+// traps (a wasm fault, such as freeing what was never allocated) that
+// reached a caller, even one that went on.
+async function watchedModule() {
+  const traps = [];
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const { instance, module } = await instantiate(...args);
+    const exports = Object.fromEntries(Object.entries(instance.exports).map(([name, value]) => [
+      name, typeof value !== "function" ? value : (...values) => {
+        try {
+          return value(...values);
+        } catch (error) {
+          traps.push(String(error));
+          throw error;
+        }
+      }]));
+    return { instance: { exports }, module };
+  };
+  try {
+    return { module: await createRequire(import.meta.url)(modulePath)(), traps };
+  } finally {
+    WebAssembly.instantiate = instantiate;
+  }
+}
