@@ -55,6 +55,10 @@ std::string text(const FirstScreen& screen) {
 
 struct Case {
   std::string name;
+  // A platform of PROFILES, or "guess" and the platform the guess must
+  // choose; without a line, Octo's (XO-CHIP's).
+  std::string profile = "xochip";
+  std::string guessed;
   std::vector<std::uint8_t> rom;
   int width = 0, height = 0;
   std::string picture;  // as text() writes it
@@ -108,7 +112,7 @@ std::vector<Case> cases() {
     const std::string key = line.starts_with('|') ? "|" : line.substr(0, colon);
     const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
     if (key == "name") {
-      cases.push_back({value, {}, 0, 0, {}, {}, {}});
+      cases.push_back({value, "xochip", "", {}, 0, 0, {}, {}, {}});
       continue;
     }
     if (cases.empty()) {
@@ -122,6 +126,11 @@ std::vector<Case> cases() {
     } else if (key == "rom") {
       const std::vector<std::uint8_t> bytes = testing_support::from_hex(value);
       c.rom.insert(c.rom.end(), bytes.begin(), bytes.end());
+    } else if (key == "profile") {
+      std::istringstream words(value);
+      words >> c.profile;
+      if (c.profile == "guess") words >> c.guessed;
+      read = c.profile == "guess" ? !c.guessed.empty() : profile_of(c.profile) != nullptr;
     } else if (key == "screen") {
       read = std::sscanf(value.c_str(), "%dx%d", &c.width, &c.height) == 2;
     } else if (key == "facts") {
@@ -146,7 +155,10 @@ TEST(FirstScreen, HandMadeRomsGiveTheirKnownFirstScreens) {
   const std::vector<Case> all = cases();
   ASSERT_FALSE(all.empty());
   for (const Case& c : all) {
-    const FirstScreen screen = first_screen(c.rom);
+    const Profile* profile = profile_of(c.profile);
+    const FirstScreen screen =
+        profile ? first_screen(c.rom, profile->quirks) : guessed_first_screen(c.rom);
+    EXPECT_EQ(screen.guessed_platform, c.guessed) << c.name;
     EXPECT_EQ(screen.width, c.width) << c.name;
     EXPECT_EQ(screen.height, c.height) << c.name;
     ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(screen.width * screen.height))
@@ -168,8 +180,8 @@ TEST(FirstScreen, RealRomsRunCleanAndTheSameTwice) {
     GTEST_SKIP() << "no real programs in " << testing_support::shared_roms_folder().string();
   constexpr std::size_t fits = 4096 - 0x200;
   for (const auto& rom : roms) {
-    const FirstScreen first = first_screen(rom.bytes);
-    const FirstScreen second = first_screen(rom.bytes);
+    const FirstScreen first = guessed_first_screen(rom.bytes);
+    const FirstScreen second = guessed_first_screen(rom.bytes);
     EXPECT_EQ(first.pixels.size(), static_cast<std::size_t>(first.width * first.height))
         << rom.name;
     EXPECT_EQ(first.pixels, second.pixels) << rom.name;

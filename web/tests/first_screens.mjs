@@ -29,12 +29,15 @@ export function handMadeCases() {
     }
     const [, key, value] = /^(\w+): (.*)$/.exec(line) ?? [];
     if (key === "name") {
-      cases.push({ name: value, rom: [], picture: "", facts: { ...NO_FACTS } });
+      cases.push({ name: value, profile: "xochip", guessed: null, rom: [], picture: "",
+                   facts: { ...NO_FACTS } });
       continue;
     }
     const current = cases.at(-1);
     assert.ok(current, `before any case: ${line}`);
-    if (key === "rom") {
+    if (key === "profile") {
+      [current.profile, current.guessed = null] = value.split(" ");
+    } else if (key === "rom") {
       for (const pair of value.replace(/ /g, "").match(/../g)) current.rom.push(parseInt(pair, 16));
     } else if (key === "screen") {
       [current.width, current.height] = value.split("x").map(Number);
