@@ -203,17 +203,16 @@ Object.defineProperty(Module, "profiles", {
 
 Module["knownGame"] = function (sha1) {
   if (typeof sha1 !== "string" || !/^[0-9a-f]{40}$/.test(sha1)) return null;
-  let copies = null;
+  const copies = new HeapCopies();
   let text = 0;
   try {
-    copies = new HeapCopies();
     text = _velmora_known_game(copies.text(sha1));
     return text ? JSON.parse(UTF8ToString(_velmora_text(text))) : null;
   } catch {
     return null;
   } finally {
     try {
-      copies?.free();
+      copies.free();
       if (text) _velmora_text_free(text);
     } catch {
       // An aborted module frees nothing more.

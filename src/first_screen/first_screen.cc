@@ -552,27 +552,32 @@ const Profile* profile_of(std::string_view platform) {
   return nullptr;
 }
 
+// Measured on the 100 ROMs of the shared folder the database knows: this
+// guess draws the first screen of their own platform's profile for 97 (the
+// three others are COSMAC VIP title animations, whose display wait no run
+// can tell); Octo's profile in its place draws 94, and XO-CHIP's for a run
+// that meets XO-CHIP instructions changes none.
 FirstScreen guessed_first_screen(std::span<const std::uint8_t> rom) {
-  const auto run_as = [rom](std::string_view platform, const Quirks& quirks) {
-    FirstScreen screen = first_screen(rom, quirks);
-    screen.guessed_platform = platform;
+  const auto run_as = [rom](const Profile& profile) {
+    FirstScreen screen = first_screen(rom, profile.quirks);
+    screen.guessed_platform = profile.platform;
     return screen;
   };
-  const Profile& octo = *profile_of("xochip");
+  const auto failed = [](const FirstScreen& screen) {
+    return screen.stop == Stop::unknown_instruction || screen.stop == Stop::outside_memory;
+  };
   const Profile& super_chip = *profile_of("superchip");
-  FirstScreen screen = run_as(octo.platform, octo.quirks);
-  const bool failed =
-      screen.stop == Stop::unknown_instruction || screen.stop == Stop::outside_memory;
-  if (failed) {
-    Quirks other = octo.quirks;
-    other.shift = super_chip.quirks.shift;
-    other.memory_leave_i_unchanged = super_chip.quirks.memory_leave_i_unchanged;
-    FirstScreen again = run_as(super_chip.platform, other);
-    if (again.stop != Stop::unknown_instruction && again.stop != Stop::outside_memory) return again;
-    return screen;
+  const Profile& modern = *profile_of("modernChip8");
+  FirstScreen screen = run_as(modern);
+  if (failed(screen)) {
+    // The programs of the HP48 shift VX and leave I where it was.
+    Profile other{super_chip.platform, modern.quirks};
+    other.quirks.shift = super_chip.quirks.shift;
+    other.quirks.memory_leave_i_unchanged = super_chip.quirks.memory_leave_i_unchanged;
+    FirstScreen again = run_as(other);
+    return failed(again) ? screen : again;
   }
-  if (screen.facts.super_chip && !screen.facts.xo_chip)
-    return run_as(super_chip.platform, super_chip.quirks);
+  if (screen.facts.super_chip) return run_as(super_chip);
   return screen;
 }
 

@@ -134,11 +134,11 @@ struct FirstScreen {
 FirstScreen first_screen(std::span<const std::uint8_t> rom, const Quirks& quirks);
 
 // The first screen of a ROM whose platform is not known, with a guessed
-// profile: Octo's (XO-CHIP's), the one most programs of today are written
-// for; SUPER-CHIP 1.1's when that run met SUPER-CHIP instructions and no
-// XO-CHIP one; and when the run stopped on an unknown instruction or outside
-// memory, SUPER-CHIP 1.1's shift and memory choice if the run with it ends
-// otherwise.
+// profile: modern CHIP-8's (no quirk at all); SUPER-CHIP 1.1's when that run
+// met SUPER-CHIP instructions; and when it stopped on an unknown instruction
+// or outside memory, SUPER-CHIP 1.1's shift and load/store choice on modern
+// CHIP-8's, if the run with them ends otherwise (guessed_platform then says
+// "superchip").
 FirstScreen guessed_first_screen(std::span<const std::uint8_t> rom);
 
 // The stop's name as the enumerator spells it ("waits_for_key"), for the

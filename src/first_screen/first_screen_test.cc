@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -55,9 +56,9 @@ std::string text(const FirstScreen& screen) {
 
 struct Case {
   std::string name;
-  // A platform of PROFILES, or "guess" and the platform the guess must
-  // choose; without a line, Octo's (XO-CHIP's).
-  std::string profile = "xochip";
+  // Platforms of PROFILES, each run with the same outcome, or "guess" and the
+  // platform the guess must choose; without a line, Octo's (XO-CHIP's).
+  std::vector<std::string> profiles{"xochip"};
   std::string guessed;
   std::vector<std::uint8_t> rom;
   int width = 0, height = 0;
@@ -77,9 +78,15 @@ std::optional<Stop> stop_named(std::string_view name) {
   return std::nullopt;
 }
 
+// Every fact spelled out, so that a fault in the header's defaults shows.
+const Facts NO_FACTS{.super_chip = false,
+                     .xo_chip = false,
+                     .unknown_instruction_at = std::nullopt,
+                     .outside_memory = false};
+
 // "none", or the facts' names, the unknown instruction's with its address.
 std::optional<Facts> facts_named(const std::string& names) {
-  Facts facts;
+  Facts facts = NO_FACTS;
   std::istringstream words(names);
   std::string word;
   while (words >> word) {
@@ -112,7 +119,7 @@ std::vector<Case> cases() {
     const std::string key = line.starts_with('|') ? "|" : line.substr(0, colon);
     const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
     if (key == "name") {
-      cases.push_back({value, "xochip", "", {}, 0, 0, {}, {}, {}});
+      cases.push_back({value, {"xochip"}, "", {}, 0, 0, {}, NO_FACTS, {}});
       continue;
     }
     if (cases.empty()) {
@@ -128,15 +135,23 @@ std::vector<Case> cases() {
       c.rom.insert(c.rom.end(), bytes.begin(), bytes.end());
     } else if (key == "profile") {
       std::istringstream words(value);
-      words >> c.profile;
-      if (c.profile == "guess") words >> c.guessed;
-      read = c.profile == "guess" ? !c.guessed.empty() : profile_of(c.profile) != nullptr;
+      c.profiles.clear();
+      for (std::string word; words >> word;) c.profiles.push_back(word);
+      const bool guess = !c.profiles.empty() && c.profiles.front() == "guess";
+      if (guess) {
+        read = c.profiles.size() == 2;
+        c.guessed = c.profiles.back();
+      } else {
+        read = !c.profiles.empty() && std::ranges::all_of(c.profiles, [](const std::string& id) {
+          return profile_of(id) != nullptr;
+        });
+      }
     } else if (key == "screen") {
       read = std::sscanf(value.c_str(), "%dx%d", &c.width, &c.height) == 2;
     } else if (key == "facts") {
       const std::optional<Facts> facts = facts_named(value);
       read = facts.has_value();
-      c.facts = facts.value_or(Facts{});
+      c.facts = facts.value_or(NO_FACTS);
     } else if (key == "stop") {
       c.stop = stop_named(value);
       read = c.stop.has_value();
@@ -151,21 +166,30 @@ std::vector<Case> cases() {
   return cases;
 }
 
+void expect_case(const Case& c, const FirstScreen& screen) {
+  EXPECT_EQ(screen.width, c.width);
+  EXPECT_EQ(screen.height, c.height);
+  ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(screen.width * screen.height));
+  EXPECT_EQ(text(screen), c.picture);
+  EXPECT_EQ(screen.facts, c.facts);
+  EXPECT_EQ(screen.stop, c.stop);
+}
+
 TEST(FirstScreen, HandMadeRomsGiveTheirKnownFirstScreens) {
   const std::vector<Case> all = cases();
   ASSERT_FALSE(all.empty());
   for (const Case& c : all) {
-    const Profile* profile = profile_of(c.profile);
-    const FirstScreen screen =
-        profile ? first_screen(c.rom, profile->quirks) : guessed_first_screen(c.rom);
-    EXPECT_EQ(screen.guessed_platform, c.guessed) << c.name;
-    EXPECT_EQ(screen.width, c.width) << c.name;
-    EXPECT_EQ(screen.height, c.height) << c.name;
-    ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(screen.width * screen.height))
-        << c.name;
-    EXPECT_EQ(text(screen), c.picture) << c.name;
-    EXPECT_EQ(screen.facts, c.facts) << c.name;
-    EXPECT_EQ(screen.stop, c.stop) << c.name;
+    for (const std::string& platform :
+         c.guessed.empty() ? c.profiles : std::vector<std::string>{}) {
+      SCOPED_TRACE(c.name + " as " + platform);
+      expect_case(c, first_screen(c.rom, profile_of(platform)->quirks));
+    }
+    if (!c.guessed.empty()) {
+      SCOPED_TRACE(c.name + " guessed");
+      const FirstScreen screen = guessed_first_screen(c.rom);
+      EXPECT_EQ(screen.guessed_platform, c.guessed);
+      expect_case(c, screen);
+    }
   }
 }
 

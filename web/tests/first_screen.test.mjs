@@ -28,21 +28,35 @@ before(async () => {
   velmora = await createRequire(import.meta.url)(modulePath)();
 });
 
-test("the hand-made ROMs give their known pictures", () => {
+test("the hand-made ROMs give their known pictures, with each profile and the guess", () => {
   const cases = handMadeCases();
   assert.ok(cases.length > 0);
+  const quirksOf = new Map(velmora.profiles.map(({ platform, quirks }) => [platform, quirks]));
+  function check(c, screen, how) {
+    const name = `${c.name} ${how}`;
+    assert.equal(`${screen.width}x${screen.height}`, `${c.width}x${c.height}`, name);
+    assert.ok(screen.pixels instanceof Uint8Array, name);
+    assert.equal(screen.pixels.length, c.width * c.height, name);
+    assert.equal(text(screen), c.picture, name);
+    assert.deepEqual(screen.facts, c.facts, name);
+    assert.equal(screen.stop, c.stop, name);
+  }
   for (const c of cases) {
-    const screen = velmora.firstScreen(new Uint8Array(c.rom));
-    assert.equal(`${screen.width}x${screen.height}`, `${c.width}x${c.height}`, c.name);
-    assert.ok(screen.pixels instanceof Uint8Array, c.name);
-    assert.equal(screen.pixels.length, c.width * c.height, c.name);
-    assert.equal(text(screen), c.picture, c.name);
-    assert.deepEqual(screen.facts, c.facts, c.name);
-    assert.equal(screen.stop, c.stop, c.name);
+    for (const platform of c.profiles) {
+      assert.ok(quirksOf.has(platform), `${c.name}: ${platform}`);
+      const screen = velmora.firstScreen(new Uint8Array(c.rom), quirksOf.get(platform));
+      assert.equal(screen.guessedPlatform, null, c.name);
+      check(c, screen, `as ${platform}`);
+    }
+    if (c.guessed) {
+      const screen = velmora.firstScreen(new Uint8Array(c.rom));
+      assert.equal(screen.guessedPlatform, c.guessed, c.name);
+      check(c, screen, "guessed");
+    }
   }
 });
 
-test("every real ROM gives the native interpreter's picture and facts, twice", (t) => {
+test("every real ROM gives the native interpreter's picture and facts, twice, as the page runs it", (t) => {
   const roms = realRoms();
   if (!roms) return t.skip(`${romsDir} is not there`);
   if (!fs.existsSync(printer)) return t.skip(`${printer} is not built`);
@@ -51,15 +65,17 @@ test("every real ROM gives the native interpreter's picture and facts, twice", (
   const native = printed.toString().trim().split("\n").map((line) => JSON.parse(line));
   assert.equal(native.length, roms.length);
   roms.forEach((rom, k) => {
-    const screen = velmora.firstScreen(new Uint8Array(rom.bytes));
+    const bytes = new Uint8Array(rom.bytes);
+    const quirks = velmora.knownGame(velmora.sha1(bytes))?.quirks;
+    const screen = velmora.firstScreen(bytes, quirks);
     const expected = native[k];
-    const { superChip, xoChip, unknownInstructionAt, outsideMemory } = expected;
+    const { superChip, xoChip, unknownInstructionAt, outsideMemory, guessedPlatform } = expected;
     assert.deepEqual({ ...screen, pixels: screen.pixels.join("") }, {
       width: expected.width, height: expected.height, pixels: expected.pixels,
       facts: { superChip, xoChip, unknownInstructionAt, outsideMemory },
-      stop: camel(expected.stop),
+      stop: camel(expected.stop), guessedPlatform,
     }, rom.name);
-    assert.deepEqual(velmora.firstScreen(new Uint8Array(rom.bytes)), screen, `${rom.name} again`);
+    assert.deepEqual(velmora.firstScreen(bytes, quirks), screen, `${rom.name} again`);
   });
   t.diagnostic(`${roms.length} ROMs`);
 });
@@ -68,7 +84,8 @@ test("what is no ROM gives no picture and throws nothing", () => {
   for (const given of [undefined, null, "rom", 42, [0x00, 0xe0], {}]) {
     const screen = velmora.firstScreen(given);
     assert.deepEqual({ ...screen, pixels: [...screen.pixels] },
-                     { width: 0, height: 0, pixels: [], facts: NO_FACTS, stop: "failed" },
+                     { width: 0, height: 0, pixels: [], facts: NO_FACTS, stop: "failed",
+                       guessedPlatform: null },
                      String(given));
     assert.equal(hasFirstScreen(screen), false);
     assert.deepEqual(firstScreenFacts(screen), []);
