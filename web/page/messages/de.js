@@ -152,7 +152,15 @@ export default {
         "Für ihn ist das „{lower}“.",
     otherRows: { one: "{count}\u00a0weiteren", other: "{count}\u00a0weiteren" },
 
-    // Was die CHIP-8-Datenbank über ein bekanntes ROM sagt (known_game.js).
+    // Die von set_aside.js beiseitegelegten Dateien, dann was die
+    // CHIP-8-Datenbank über ein bekanntes ROM sagt (known_game.js).
+    kindDotfile: "eine versteckte Einstellungsdatei",
+    kindIcon: "ein Symbol",
+    kindKeyMap: "eine Tastenbelegung",
+    kindScript: "ein Skript",
+    kindStyleSheet: "ein Stylesheet",
+    kindJson: "JSON-Daten",
+    kindSourceMap: "eine Source-Map",
     knownBy: "von {authors}",
     knownByIn: "von {authors}, {year}",
     knownIn: "{year}",

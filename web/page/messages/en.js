@@ -169,6 +169,14 @@ export default {
     // The last item of warnClash's {others} when it names only the first few.
     otherRows: { one: "{count}\u00a0other", other: "{count}\u00a0others" },
 
+    // The kinds of file set aside by set_aside.js beside the kind* above.
+    kindDotfile: "a hidden settings file",
+    kindIcon: "an icon",
+    kindKeyMap: "a key map",
+    kindScript: "a script",
+    kindStyleSheet: "a style sheet",
+    kindJson: "JSON data",
+    kindSourceMap: "a source map",
     // What the CHIP-8 database says of a known ROM (known_game.js): the
     // authors as a list, the year as the database writes it ("19xx").
     knownBy: "by {authors}",

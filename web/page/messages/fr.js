@@ -148,7 +148,15 @@ export default {
         "noms en minuscules\u00a0: pour elle, c’est «\u00a0{lower}\u00a0».",
     otherRows: { one: "{count}\u00a0autre", other: "{count}\u00a0autres" },
 
-    // Ce que la base de données CHIP-8 dit d’une ROM connue (known_game.js).
+    // Les fichiers mis de côté par set_aside.js, puis ce que la base de
+    // données CHIP-8 dit d’une ROM connue (known_game.js).
+    kindDotfile: "un fichier de réglages caché",
+    kindIcon: "une icône",
+    kindKeyMap: "une table de touches",
+    kindScript: "un script",
+    kindStyleSheet: "une feuille de style",
+    kindJson: "des données JSON",
+    kindSourceMap: "une table de correspondance des sources (source map)",
     knownBy: "par {authors}",
     knownByIn: "par {authors}, {year}",
     knownIn: "{year}",
@@ -166,7 +174,7 @@ export default {
     platformSuperChip: "SUPER-CHIP",
     platformMegaChip: "MEGA-CHIP",
     platformXoChip: "XO-CHIP",
-    firstScreenKnownCutShort: "Son premier écran n’est dessiné qu’en partie : l’interpréteur " +
+    firstScreenKnownCutShort: "Son premier écran n’est dessiné qu’en partie\u00a0: l’interpréteur " +
         "de cette page n’exécute pas tout ce qu’exécute celui de sa plateforme.",
   },
 };
