@@ -2,7 +2,7 @@
 // pictures the native interpreter's test holds them to (the one table of
 // tests/support/first_screens.txt), every real ROM gives what the native
 // interpreter gives, and a failure is a result with no picture; and
-// picture.js's drawing and its facts in words, in every language.
+// first_screen.js's drawing and its facts in words, in every language.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -120,12 +120,9 @@ describe("drawing", () => {
       assert.deepEqual([canvas.width, canvas.height], [PICTURE_WIDTH, PICTURE_HEIGHT]);
       const { data } = canvas.drawn;
       const scale = PICTURE_WIDTH / width;
-      const lit = data.slice(0, 4);
-      const dark = data.slice(4 * scale, 4 * scale + 4);
-      assert.equal(lit[3], 0xff);
-      assert.equal(dark[3], 0xff);
-      assert.ok(lit[0] + lit[1] + lit[2] > 3 * 0x80 && dark[0] + dark[1] + dark[2] < 3 * 0x40,
-                "light on dark");
+      // Light on dark, every channel: red, green, blue, opaque.
+      const lit = Uint8ClampedArray.from([0xf2, 0xf2, 0xe6, 0xff]);
+      const dark = Uint8ClampedArray.from([0x1c, 0x1c, 0x22, 0xff]);
       for (let y = 0; y < PICTURE_HEIGHT; ++y) {
         for (let x = 0; x < PICTURE_WIDTH; ++x) {
           const wanted = pixels[Math.floor(y / scale) * width + Math.floor(x / scale)] ? lit : dark;
@@ -133,6 +130,39 @@ describe("drawing", () => {
           assert.deepEqual(data.slice(at, at + 4), wanted, `(${x}, ${y})`);
         }
       }
+    });
+  }
+
+  // [what, width, height, pixels, whether it is a picture]
+  const SHAPES = [
+    ["64x32", 64, 32, 64 * 32, true],
+    ["128x64", 128, 64, 128 * 64, true],
+    ["64x64", 64, 64, 64 * 64, false],
+    ["128x32", 128, 32, 128 * 32, false],
+    ["32x16", 32, 16, 32 * 16, false],
+    ["64x32 with a pixel short", 64, 32, 64 * 32 - 1, false],
+    ["128x64 with a pixel too many", 128, 64, 128 * 64 + 1, false],
+  ];
+  for (const [what, width, height, count, drawable] of SHAPES) {
+    test(`a screen of ${what} is ${drawable ? "" : "no "}picture`, () => {
+      const screen = { width, height, pixels: new Uint8Array(count), facts: NO_FACTS };
+      assert.equal(hasFirstScreen(screen), drawable);
+      assert.equal(drawFirstScreen(recordingCanvas(), screen), drawable);
+    });
+  }
+
+  // A canvas whose browser gives up at one of the drawing's steps.
+  const failing = (step) => {
+    const canvas = recordingCanvas();
+    const context = canvas.getContext("2d");
+    const fail = () => { throw new Error(`${step} failed`); };
+    canvas.getContext = step === "getContext" ? fail : () => ({ ...context, [step]: fail });
+    return canvas;
+  };
+  for (const step of ["getContext", "createImageData", "putImageData"]) {
+    test(`a canvas whose ${step} throws is reported as not drawn`, () => {
+      const screen = velmora.firstScreen(new Uint8Array([0x12, 0x00]));
+      assert.equal(drawFirstScreen(failing(step), screen), false);
     });
   }
 
@@ -175,6 +205,25 @@ describe("facts in words", () => {
     });
   }
 
+  // A ROM the CHIP-8 database knows: its platform says what the guesses would.
+  const KNOWN = { title: "Blinky", authors: [], year: "1991", platforms: ["superchip"], keys: {},
+                  quirks: {} };
+  const KNOWN_ROWS = [
+    ["plain, SUPER-CHIP or XO-CHIP: nothing to add", [{}, { superChip: true }, { superChip: true, xoChip: true }], []],
+    ["a stop on an unknown instruction or outside memory: cut short",
+     [{ unknownInstructionAt: 0x2a4 }, { outsideMemory: true }, { superChip: true, outsideMemory: true }],
+     [{ key: "firstScreenKnownCutShort", params: {} }]],
+  ];
+  for (const [what, factsList, said] of KNOWN_ROWS) {
+    test(`a known ROM, ${what}`, () => {
+      for (const facts of factsList) {
+        const screen = { width: 64, height: 32, pixels: new Uint8Array(2048), facts: { ...NO_FACTS, ...facts } };
+        assert.deepEqual(firstScreenFacts(screen, KNOWN), said, JSON.stringify(facts));
+        assert.deepEqual(firstScreenFacts(screen, null), firstScreenFacts(screen), "unknown");
+      }
+    });
+  }
+
   test("the module's facts of a file that is no program", () => {
     const screen = velmora.firstScreen(new Uint8Array([0x50, 0x4b, 0x03, 0x04]));
     assert.deepEqual(firstScreenFacts(screen),
@@ -184,7 +233,7 @@ describe("facts in words", () => {
   for (const { code } of LANGUAGES) {
     test(`every fact and the text alternative make a text in ${code}`, () => {
       const t = translator(code);
-      for (const [, , said] of FACT_ROWS) {
+      for (const [, , said] of [...FACT_ROWS, ...KNOWN_ROWS]) {
         for (const { key, params } of said) {
           const words = t.text(key, params);
           if (params.address) assert.ok(words.includes(params.address), `${code} ${key}: ${words}`);
