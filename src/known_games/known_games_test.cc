@@ -1,12 +1,23 @@
 // The table the build makes of the CHIP-8 database, through the lookup: a few
 // ROMs whose rows are written out here from programs.json (the web module's
-// test holds every row to the JSON), and the digests it must not know.
+// test holds every row to the JSON), and the digests it must not know; and
+// the first screens of the real ROMs as the page draws them (each known
+// ROM with its platform's quirks, any other with the guess), against the
+// committed table tests/support/real_first_screens.txt, which the web
+// module's test reads too.
 #include "known_games.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "fixtures.h"
 
 namespace velmora::known_games {
 namespace {
@@ -73,6 +84,81 @@ TEST(KnownGames, DigestsTheTableDoesNotHold) {
     EXPECT_FALSE(known_game(std::string_view(text))) << text;
   EXPECT_TRUE(known_game(std::string_view("D40ABC54374E4343639F993E897E00904DDF85D9")));
   EXPECT_EQ(known_rom_count(), 543u);
+}
+
+// A ROM's entry in the committed table: its name, SHA-1, the profile it ran
+// with, the screen's size, facts and stop, and the pixels as hexadecimal
+// digits, four pixels a digit (the leftmost the highest bit), row by row.
+std::string first_screen_entry(const testing_support::NamedRom& rom) {
+  namespace fs = first_screen;
+  const std::string sha1 = sha1_hex(rom.bytes);
+  const auto known = known_game(std::string_view(sha1));
+  const fs::FirstScreen screen =
+      known ? fs::first_screen(rom.bytes, known->quirks) : fs::guessed_first_screen(rom.bytes);
+  std::ostringstream out;
+  out << "name: " << rom.name << "\nsha1: " << sha1 << "\nprofile: ";
+  if (known)
+    out << (known->platforms.empty() ? "none" : std::string(known->platforms.front()));
+  else
+    out << "guess " << screen.guessed_platform;
+  out << "\nscreen: " << screen.width << 'x' << screen.height << "\nfacts:";
+  const fs::Facts& facts = screen.facts;
+  if (facts.super_chip) out << " super_chip";
+  if (facts.xo_chip) out << " xo_chip";
+  if (facts.unknown_instruction_at) {
+    char address[8];
+    std::snprintf(address, sizeof address, "0x%03X", *facts.unknown_instruction_at);
+    out << " unknown_instruction_at " << address;
+  }
+  if (facts.outside_memory) out << " outside_memory";
+  if (facts == fs::Facts{false, false, std::nullopt, false}) out << " none";
+  out << "\nstop: " << fs::stop_name(screen.stop) << "\npixels: ";
+  constexpr char DIGITS[] = "0123456789abcdef";
+  for (std::size_t at = 0; at + 4 <= screen.pixels.size(); at += 4)
+    out << DIGITS[screen.pixels[at] << 3 | screen.pixels[at + 1] << 2 | screen.pixels[at + 2] << 1 |
+                  screen.pixels[at + 3]];
+  out << "\n";
+  return out.str();
+}
+
+// The committed entries by ROM name.
+std::map<std::string, std::string> committed_entries() {
+  std::ifstream in(VELMORA_REAL_FIRST_SCREENS);
+  EXPECT_TRUE(in) << "cannot read " << VELMORA_REAL_FIRST_SCREENS;
+  std::map<std::string, std::string> entries;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.starts_with('#')) continue;
+    if (line.starts_with("name: ")) name = line.substr(6);
+    entries[name] += line + "\n";
+  }
+  return entries;
+}
+
+// With VELMORA_WRITE_REAL_FIRST_SCREENS set to a path, the table as this run
+// draws it is written there, to be reviewed and committed.
+TEST(KnownGames, RealRomsGiveTheirCommittedFirstScreens) {
+  const auto roms = testing_support::shared_roms();
+  if (roms.empty())
+    GTEST_SKIP() << "no real programs in " << testing_support::shared_roms_folder().string();
+  const auto committed = committed_entries();
+  std::string table;
+  std::size_t checked = 0;
+  for (const auto& rom : roms) {
+    if (!rom.name.ends_with(".ch8")) continue;
+    const std::string entry = first_screen_entry(rom);
+    table += "\n" + entry;
+    const auto found = committed.find(rom.name);
+    if (found == committed.end()) {
+      ADD_FAILURE() << rom.name << " is not in the table:\n" << entry;
+      continue;
+    }
+    EXPECT_EQ(entry, found->second) << rom.name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, committed.size()) << "the table holds ROMs the folder does not";
+  if (const char* path = std::getenv("VELMORA_WRITE_REAL_FIRST_SCREENS"))
+    std::ofstream(path) << table;
 }
 
 }  // namespace

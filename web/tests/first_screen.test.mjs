@@ -16,7 +16,7 @@ import {
 } from "../page/first_screen.js";
 
 import { NO_FACTS, camel, handMadeCases, screenText as text } from "./first_screens.mjs";
-import { LANGUAGES, modulePath, nativeBin, realRoms, romsDir } from "./support.mjs";
+import { LANGUAGES, modulePath, nativeBin, realRoms, repo, romsDir } from "./support.mjs";
 
 // The native program that prints a ROM's first screen, built beside the
 // native binary.
@@ -77,6 +77,45 @@ test("every real ROM gives the native interpreter's picture and facts, twice, as
     }, rom.name);
     assert.deepEqual(velmora.firstScreen(bytes, quirks), screen, `${rom.name} again`);
   });
+  t.diagnostic(`${roms.length} ROMs`);
+});
+
+// A real ROM's entry as tests/support/real_first_screens.txt writes it.
+function realEntry(rom) {
+  const bytes = new Uint8Array(rom.bytes);
+  const sha1 = velmora.sha1(bytes);
+  const known = velmora.knownGame(sha1);
+  const screen = velmora.firstScreen(bytes, known?.quirks);
+  const { superChip, xoChip, unknownInstructionAt, outsideMemory } = screen.facts;
+  const facts = [superChip && "super_chip", xoChip && "xo_chip",
+                 unknownInstructionAt !== null &&
+                     `unknown_instruction_at 0x${unknownInstructionAt.toString(16).toUpperCase().padStart(3, "0")}`,
+                 outsideMemory && "outside_memory"].filter(Boolean);
+  let pixels = "";
+  for (let at = 0; at + 4 <= screen.pixels.length; at += 4) {
+    const [a, b, c, d] = screen.pixels.subarray(at, at + 4);
+    pixels += ((a << 3) | (b << 2) | (c << 1) | d).toString(16);
+  }
+  const snake = (name) => name.replace(/[A-Z]/g, (letter) => "_" + letter.toLowerCase());
+  return [`name: ${rom.name}`, `sha1: ${sha1}`,
+          `profile: ${known ? known.platforms[0] ?? "none" : `guess ${screen.guessedPlatform}`}`,
+          `screen: ${screen.width}x${screen.height}`, `facts: ${facts.length ? facts.join(" ") : "none"}`,
+          `stop: ${snake(screen.stop)}`, `pixels: ${pixels}`].join("\n") + "\n";
+}
+
+test("every real ROM gives its committed first screen, as the page runs it", (t) => {
+  const roms = realRoms();
+  if (!roms) return t.skip(`${romsDir} is not there`);
+  const file = path.join(repo, "tests/support/real_first_screens.txt");
+  const committed = new Map();
+  let name;
+  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+    if (line === "" || line.startsWith("#")) continue;
+    if (line.startsWith("name: ")) name = line.slice(6);
+    committed.set(name, (committed.get(name) ?? "") + line + "\n");
+  }
+  assert.deepEqual([...committed.keys()].sort(), roms.map((rom) => rom.name).sort());
+  for (const rom of roms) assert.equal(realEntry(rom), committed.get(rom.name), rom.name);
   t.diagnostic(`${roms.length} ROMs`);
 });
 
