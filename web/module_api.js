@@ -37,15 +37,32 @@
 //              outputName } when no ROM is left, they are too many or the
 //              file would be larger than maxGroupSize, or anything else failed:
 //              group() never throws.
-//   Module.firstScreen(rom: Uint8Array): the screen a ROM shows first, for its
-//              picture: { width, height (64x32, or 128x64 in SUPER-CHIP's high
-//              resolution), pixels (Uint8Array of width * height, row by row,
-//              1 lit and 0 dark), facts: { superChip, xoChip,
-//              unknownInstructionAt (the address, or null), outsideMemory },
-//              stop: "waitsForKey" | "programEnded" | "budgetSpent" |
-//              "unknownInstruction" | "outsideMemory" }. It never throws: when
-//              the run fails (no bytes given, the module out of memory) it is
+//   Module.firstScreen(rom: Uint8Array, quirks): the screen a ROM shows first,
+//              for its picture, run with `quirks` (knownGame()'s, an object of
+//              the quirks' names as true or false), or when it is null or
+//              undefined with a guessed profile: { width, height (64x32, or
+//              128x64 in SUPER-CHIP's high resolution), pixels (Uint8Array of
+//              width * height, row by row, 1 lit and 0 dark), facts: {
+//              superChip, xoChip, unknownInstructionAt (the address, or null),
+//              outsideMemory }, stop: "waitsForKey" | "programEnded" |
+//              "budgetSpent" | "unknownInstruction" | "outsideMemory",
+//              guessedPlatform (the platform id whose profile the guess chose,
+//              or null when quirks were given) }. It never throws: when the run
+//              fails (no bytes given, the module out of memory) it is
 //              NO_PICTURE, 0x0 with no pixels and stop "failed".
+//   Module.knownGame(sha1): what the public CHIP-8 database knows of the ROM
+//              of that SHA-1 (sha1()'s 40 digits), or null: { title, authors
+//              (a list, maybe empty), year ("1991", "19xx", or null),
+//              platforms (the database's ids, "superchip", "xochip", …, the
+//              preferred first), keys ({ up, down, left, right, a, b,
+//              player2Up, player2Down: the CHIP-8 key, 0 to 15, of those the
+//              ROM uses }), quirks (the first platform's, as firstScreen()
+//              takes them: { shift, memoryIncrementByX, memoryLeaveIUnchanged,
+//              wrap, jump, vblank, logic })}. It never throws.
+//   Module.quirkNames: the quirks' names in the database's words, in order.
+//   Module.profiles: [{ platform, quirks }], the interpreter's profile of each
+//              of the database's platforms.
+//   Module.knownRomCount: how many ROMs the database's table holds.
 //   Module.sha1(bytes: Uint8Array): the SHA-1 of all the bytes as 40 lowercase
 //              hexadecimal digits, the key the CHIP-8 database knows a
 //              program by.
@@ -195,6 +212,46 @@ Module["sha1"] = function (bytes) {
   }
 };
 
+Object.defineProperty(Module, "quirkNames", {
+  get: () => Array.from({ length: _velmora_quirk_count() },
+                        (_, k) => UTF8ToString(_velmora_quirk_name(k))),
+});
+Object.defineProperty(Module, "knownRomCount", { get: () => _velmora_known_rom_count() });
+
+// Quirks as the module passes them, one bit a name, and back.
+function quirkBits(quirks) {
+  return Module.quirkNames.reduce((bits, name, k) => (quirks[name] ? bits | (1 << k) : bits), 0);
+}
+function quirksOfBits(bits) {
+  return Object.fromEntries(Module.quirkNames.map((name, k) => [name, Boolean(bits & (1 << k))]));
+}
+
+Object.defineProperty(Module, "profiles", {
+  get: () => Array.from({ length: _velmora_profile_count() }, (_, row) => ({
+    platform: UTF8ToString(_velmora_profile_platform(row)),
+    quirks: quirksOfBits(_velmora_profile_quirks(row)),
+  })),
+});
+
+Module["knownGame"] = function (sha1) {
+  if (typeof sha1 !== "string" || !/^[0-9a-f]{40}$/.test(sha1)) return null;
+  const copies = new HeapCopies();
+  let text = 0;
+  try {
+    text = _velmora_known_game(copies.text(sha1));
+    return text ? JSON.parse(UTF8ToString(_velmora_text(text))) : null;
+  } catch {
+    return null;
+  } finally {
+    try {
+      copies.free();
+      if (text) _velmora_text_free(text);
+    } catch {
+      // An aborted module frees nothing more.
+    }
+  }
+};
+
 // What firstScreen() gives when it could not run the ROM: a picture of
 // nothing, which the page shows as none.
 const NO_PICTURE = Object.freeze({
@@ -202,16 +259,18 @@ const NO_PICTURE = Object.freeze({
   facts: Object.freeze({ superChip: false, xoChip: false, unknownInstructionAt: null,
                          outsideMemory: false }),
   stop: "failed",
+  guessedPlatform: null,
 });
 
 // The ROM reaches the interpreter as it reaches a conversion, cut one byte past
 // the largest ROM: memory ends at 0xFFF, so what lies beyond is never loaded.
-function firstScreen(rom) {
+function firstScreen(rom, quirks) {
   const copies = new HeapCopies();
   let screen = 0;
   try {
     const [romAt, romSize] = copies.rom(rom);
-    screen = _velmora_first_screen(romAt, romSize);
+    const bits = quirks === null || quirks === undefined ? -1 : quirkBits(quirks);
+    screen = _velmora_first_screen(romAt, romSize, bits);
     const width = _velmora_first_screen_width(screen);
     const height = _velmora_first_screen_height(screen);
     const pixelsAt = _velmora_first_screen_pixels(screen);
@@ -228,6 +287,7 @@ function firstScreen(rom) {
       },
       // The interpreter's "waits_for_key" is the page's "waitsForKey".
       stop: UTF8ToString(_velmora_first_screen_stop(screen)).replace(/_(.)/g, (_, c) => c.toUpperCase()),
+      guessedPlatform: UTF8ToString(_velmora_first_screen_guessed_platform(screen)) || null,
     };
   } finally {
     copies.free();
@@ -237,9 +297,9 @@ function firstScreen(rom) {
 
 // Whatever goes wrong, freeing included (a module that has aborted throws
 // at every call), the page gets a result it can show.
-Module["firstScreen"] = function (rom) {
+Module["firstScreen"] = function (rom, quirks) {
   try {
-    return firstScreen(rom);
+    return firstScreen(rom, quirks);
   } catch {
     return NO_PICTURE;
   }

@@ -3,7 +3,8 @@
 // file's bytes until module_api.js has read them and frees them; a group gathers
 // the same conversions into one group file; and a ROM's first screen, for the
 // picture beside its row, is kept the same way; a ROM's SHA-1 is written
-// where the caller says. It reads no file and writes
+// where the caller says, and what the CHIP-8 database knows of it comes as
+// JSON text. It reads no file and writes
 // none; the page does that.
 #include <emscripten/emscripten.h>
 
@@ -17,6 +18,7 @@
 #include "conversion.h"
 #include "first_screen.h"
 #include "group_file.h"
+#include "known_games.h"
 #include "names.h"
 #include "options.h"
 #include "sha1.h"
@@ -82,6 +84,71 @@ static_assert(
     "every text the page reads from the calculator table is a whole literal");
 
 const CalculatorModel& model_row(std::size_t row) { return CALCULATOR_MODELS.at(row); }
+
+// A JSON string of UTF-8 text.
+void append_json(std::string& out, std::string_view text) {
+  constexpr char DIGITS[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += DIGITS[byte >> 4];
+      out += DIGITS[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+template <typename Each>
+void append_json_list(std::string& out, std::size_t count, Each each) {
+  out += '[';
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) out += ',';
+    each(k);
+  }
+  out += ']';
+}
+
+// {"title":…,"authors":[…],"year":… or null,"platforms":[…],
+// "keys":{"up":5,…},"quirks":{"shift":false,…}}
+std::string known_game_json(const known_games::KnownGame& game) {
+  std::string out = "{\"title\":";
+  append_json(out, game.title);
+  out += ",\"authors\":";
+  append_json_list(out, game.authors.size(),
+                   [&](std::size_t k) { append_json(out, game.authors[k]); });
+  out += ",\"year\":";
+  if (game.year.empty())
+    out += "null";
+  else
+    append_json(out, game.year);
+  out += ",\"platforms\":";
+  append_json_list(out, game.platforms.size(),
+                   [&](std::size_t k) { append_json(out, game.platforms[k]); });
+  out += ",\"keys\":{";
+  bool first = true;
+  for (std::size_t k = 0; k < game.keys.size(); ++k) {
+    if (!game.keys[k]) continue;
+    if (!first) out += ',';
+    first = false;
+    append_json(out, known_games::KEY_NAMES[k]);
+    out += ':' + std::to_string(*game.keys[k]);
+  }
+  out += "},\"quirks\":{";
+  for (std::size_t k = 0; k < std::size(first_screen::QUIRK_NAMES); ++k) {
+    if (k > 0) out += ',';
+    append_json(out, first_screen::QUIRK_NAMES[k].name);
+    out += game.quirks.*first_screen::QUIRK_NAMES[k].flag ? ":true" : ":false";
+  }
+  out += "}}";
+  return out;
+}
 
 }  // namespace
 }  // namespace velmora
@@ -206,10 +273,58 @@ EMSCRIPTEN_KEEPALIVE std::size_t velmora_group_bytes_size(const WebGroup* group)
 }
 
 // The first screen of a ROM, owned by the caller until
-// velmora_first_screen_free.
+// velmora_first_screen_free: with the quirks whose bits are given (bit k is
+// QUIRK_NAMES[k]), or with a guessed profile when quirks is negative.
 EMSCRIPTEN_KEEPALIVE FirstScreen* velmora_first_screen(const std::uint8_t* rom,
-                                                       std::size_t rom_size) {
-  return new FirstScreen(velmora::first_screen::first_screen(std::span(rom, rom_size)));
+                                                       std::size_t rom_size, int quirks) {
+  namespace fs = velmora::first_screen;
+  const std::span bytes(rom, rom_size);
+  if (quirks < 0) return new FirstScreen(fs::guessed_first_screen(bytes));
+  return new FirstScreen(
+      fs::first_screen(bytes, fs::quirks_of_bits(static_cast<unsigned>(quirks))));
+}
+
+// The platform whose profile the guess chose, or "" when quirks were given.
+EMSCRIPTEN_KEEPALIVE const char* velmora_first_screen_guessed_platform(const FirstScreen* screen) {
+  return screen->guessed_platform.empty() ? "" : screen->guessed_platform.data();
+}
+
+// The quirks by name, in the order of their bits.
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_quirk_count() {
+  return std::size(velmora::first_screen::QUIRK_NAMES);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_quirk_name(std::size_t k) {
+  return velmora::first_screen::QUIRK_NAMES[k].name.data();
+}
+
+// The platform profiles, row by row: the platform's id and its quirks' bits.
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_profile_count() {
+  return std::size(velmora::first_screen::PROFILES);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_profile_platform(std::size_t row) {
+  return velmora::first_screen::PROFILES[row].platform.data();
+}
+
+EMSCRIPTEN_KEEPALIVE unsigned velmora_profile_quirks(std::size_t row) {
+  return velmora::first_screen::quirk_bits(velmora::first_screen::PROFILES[row].quirks);
+}
+
+// What the CHIP-8 database knows of the ROM of the SHA-1 given in
+// hexadecimal, as JSON text owned by the caller until velmora_text_free;
+// null for a ROM it does not know.
+EMSCRIPTEN_KEEPALIVE std::string* velmora_known_game(const char* sha1_hex) {
+  const auto game = velmora::known_games::known_game(std::string_view(sha1_hex));
+  return game ? new std::string(velmora::known_game_json(*game)) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_text(const std::string* text) { return text->c_str(); }
+
+EMSCRIPTEN_KEEPALIVE void velmora_text_free(std::string* text) { delete text; }
+
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_known_rom_count() {
+  return velmora::known_games::known_rom_count();
 }
 
 EMSCRIPTEN_KEEPALIVE void velmora_first_screen_free(FirstScreen* screen) { delete screen; }

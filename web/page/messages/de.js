@@ -151,5 +151,34 @@ export default {
     warnNameCapitals: "„{name}“ enthält Großbuchstaben, und der Taschenrechner tippt Namen klein: " +
         "Für ihn ist das „{lower}“.",
     otherRows: { one: "{count}\u00a0weiteren", other: "{count}\u00a0weiteren" },
+
+    // Die von set_aside.js beiseitegelegten Dateien, dann was die
+    // CHIP-8-Datenbank über ein bekanntes ROM sagt (known_game.js).
+    kindDotfile: "eine versteckte Einstellungsdatei",
+    kindIcon: "ein Symbol",
+    kindKeyMap: "eine Tastenbelegung",
+    kindScript: "ein Skript",
+    kindStyleSheet: "ein Stylesheet",
+    kindJson: "JSON-Daten",
+    kindSourceMap: "eine Source-Map",
+    knownBy: "von {authors}",
+    knownByIn: "von {authors}, {year}",
+    knownIn: "{year}",
+    knownKeysMove: { one: "{keys} bewegt", other: "{keys} bewegen" },
+    knownKeysFire: "{key} feuert",
+    knownKeysSecond: "{key} ist die zweite Taste",
+    knownKeysPlayer2: { one: "{keys} bewegt Spieler 2", other: "{keys} bewegen Spieler 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 für den COSMAC VIP",
+    platformHybridVip: "CHIP-8 mit Maschinencode des COSMAC VIP",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    firstScreenKnownCutShort: "Der erste Bildschirm ist nur zum Teil gezeichnet: Der Interpreter " +
+        "dieser Seite führt nicht alles aus, was der seiner Plattform ausführt.",
   },
 };

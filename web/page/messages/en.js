@@ -168,5 +168,38 @@ export default {
         "case: to it this is “{lower}”.",
     // The last item of warnClash's {others} when it names only the first few.
     otherRows: { one: "{count}\u00a0other", other: "{count}\u00a0others" },
+
+    // The kinds of file set aside by set_aside.js beside the kind* above.
+    kindDotfile: "a hidden settings file",
+    kindIcon: "an icon",
+    kindKeyMap: "a key map",
+    kindScript: "a script",
+    kindStyleSheet: "a style sheet",
+    kindJson: "JSON data",
+    kindSourceMap: "a source map",
+    // What the CHIP-8 database says of a known ROM (known_game.js): the
+    // authors as a list, the year as the database writes it ("19xx").
+    knownBy: "by {authors}",
+    knownByIn: "by {authors}, {year}",
+    knownIn: "{year}",
+    // {keys} are CHIP-8 keys, 0 to F, as a list ("4 and 6").
+    knownKeysMove: { one: "{keys} moves", other: "{keys} move" },
+    knownKeysFire: "{key} fires",
+    knownKeysSecond: "{key} is the second button",
+    knownKeysPlayer2: { one: "{keys} moves player 2", other: "{keys} move player 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 for the COSMAC VIP",
+    platformHybridVip: "CHIP-8 with COSMAC VIP machine code",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    // Said of a known ROM in place of firstScreenUnknownInstruction and
+    // firstScreenOutsideMemory: the database says what it is.
+    firstScreenKnownCutShort: "Its first screen is drawn only in part: this page’s interpreter " +
+        "does not run all that its platform’s does.",
   },
 };

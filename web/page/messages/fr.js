@@ -147,5 +147,34 @@ export default {
     warnNameCapitals: "«\u00a0{name}\u00a0» contient des majuscules, et la calculatrice tape les " +
         "noms en minuscules\u00a0: pour elle, c’est «\u00a0{lower}\u00a0».",
     otherRows: { one: "{count}\u00a0autre", other: "{count}\u00a0autres" },
+
+    // Les fichiers mis de côté par set_aside.js, puis ce que la base de
+    // données CHIP-8 dit d’une ROM connue (known_game.js).
+    kindDotfile: "un fichier de réglages caché",
+    kindIcon: "une icône",
+    kindKeyMap: "une table de touches",
+    kindScript: "un script",
+    kindStyleSheet: "une feuille de style",
+    kindJson: "des données JSON",
+    kindSourceMap: "une table de correspondance des sources (source map)",
+    knownBy: "par {authors}",
+    knownByIn: "par {authors}, {year}",
+    knownIn: "{year}",
+    knownKeysMove: { one: "{keys} déplace", other: "{keys} déplacent" },
+    knownKeysFire: "{key} tire",
+    knownKeysSecond: "{key} est le second bouton",
+    knownKeysPlayer2: { one: "{keys} déplace le joueur 2", other: "{keys} déplacent le joueur 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 pour le COSMAC VIP",
+    platformHybridVip: "CHIP-8 avec du code machine du COSMAC VIP",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    firstScreenKnownCutShort: "Son premier écran n’est dessiné qu’en partie\u00a0: l’interpréteur " +
+        "de cette page n’exécute pas tout ce qu’exécute celui de sa plateforme.",
   },
 };
