@@ -1,6 +1,7 @@
-// The page on a phone, either way up, in each of its languages, with a pack
-// shaped as people download them (the real ROMs, a few of them twice, beside
-// notes, pictures and a README), in Debian's Chromium from disk: what stays
+// The page on a phone, either way up (and on a laptop), in each of its
+// languages, with a pack shaped as people download them (the real ROMs, a
+// few of them twice, beside notes, pictures and a README), in Debian's
+// Chromium from disk: what stays
 // on screen while the rows scroll takes at most a quarter of the height,
 // before and after "Make all names usable"; tabbing from the top skips to
 // the rows, through every row with each focused control in full view and
@@ -19,6 +20,8 @@ import { LANGUAGES, realRoms, scratchDir } from "./support.mjs";
 const VIEWPORTS = [
   { name: "upright", width: 360, height: 740, audited: true },
   { name: "sideways", width: 740, height: 360, audited: false },
+  // Where the whole bar stays in sight.
+  { name: "a laptop", width: 1024, height: 768, audited: false, desktop: true },
 ];
 const MATRIX = LANGUAGES.flatMap((language) => VIEWPORTS.map((viewport) => ({ language, viewport })));
 const WCAG22_AA = [...WCAG21_AA, "wcag22aa"];
@@ -114,7 +117,7 @@ describe("on a phone", { skip: roms ? false : `no ROMs in ${process.env.VELMORA_
       if (!browsers.has(language.code)) browsers.set(language.code, await launchBrowser(language.browser));
       const { browser } = browsers.get(language.code);
       const page = await openPage(browser, { width: viewport.width, height: viewport.height,
-                                             isMobile: true, hasTouch: true });
+                                             isMobile: !viewport.desktop, hasTouch: !viewport.desktop });
       await chooseFiles(page, [{ path: pack }], roms.length + REPEATS);
       assert.ok(await page.$eval("#counts", (p) => !p.hidden), "names to fix, before");
       const tallest = [];
