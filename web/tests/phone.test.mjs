@@ -119,6 +119,16 @@ describe("on a phone", { skip: roms ? false : `no ROMs in ${process.env.VELMORA_
       const page = await openPage(browser, { width: viewport.width, height: viewport.height,
                                              isMobile: !viewport.desktop, hasTouch: !viewport.desktop });
       await chooseFiles(page, [{ path: pack }], roms.length + REPEATS);
+      // Every row's picture drawn first, as when the list has been scrolled
+      // through: a row drawn while the focus moves past it would move it.
+      await page.$$eval("#results .rows", async (lists) => {
+        for (const list of lists) {
+          list.scrollIntoView();
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        }
+      });
+      await page.waitForFunction(() => Array.from(document.querySelectorAll("#results canvas"))
+          .every((canvas) => canvas.hidden || canvas.hasAttribute("role")));
       assert.ok(await page.$eval("#counts", (p) => !p.hidden), "names to fix, before");
       const tallest = [];
       for (const state of ["before", "after"]) {
