@@ -368,7 +368,7 @@ function countGroup() {
   });
   if (size > converter.maxGroupSize) {
     const max = t.text("mebibyteCount", { count: Math.ceil(converter.maxGroupSize / 2 ** 20) });
-    groupSizeText.textContent += " " + t.text("groupOverMax", { max });
+    groupSizeText.textContent = t.text("groupOverMax", { max }) + " " + groupSizeText.textContent;
   }
   const { calc, folder } = settings();
   const name = converter.group({ calc, folder, roms: [] }).outputName;
