@@ -11,7 +11,7 @@
 // functions give and decides nothing of it.
 import { zipSync } from "fflate";
 
-import { setAsideKind } from "./set_aside.js";
+import { kindByName, setAsideKind } from "./set_aside.js";
 import { foldedKey, makeNamesUsable } from "./usable_names.js";
 import * as warnings from "./warnings.js";
 import * as zip from "./zip_reader.js";
@@ -40,9 +40,10 @@ export async function readFile(file, readLimit) {
 // when it comes from a ZIP, then bytes, declaredSize (too large for a ROM),
 // readError, refusal (a ZIP entry not unpacked) or archiveRefusal (a ZIP
 // not opened) }, and setAside: the kind* key of what a file plainly not a
-// ROM is (a text, a picture), which the page lists apart.
-export function sources(files, maxRomSize) {
-  const steps = sourceSteps(files, maxRomSize);
+// ROM is (a text, a picture), which the page lists apart. isKnown(bytes)
+// says the CHIP-8 database knows a ROM, which is then never set aside.
+export function sources(files, maxRomSize, isKnown = () => false) {
+  const steps = sourceSteps(files, maxRomSize, isKnown);
   for (;;) {
     const { done, value } = steps.next();
     if (done) return value;
@@ -51,17 +52,17 @@ export function sources(files, maxRomSize) {
 
 // sources() a slice of work at a time (see inSlices), for the page: a ZIP of
 // thousands of entries takes long to unpack. Stopped early, the sources so
-// far.
-export function sourcesInSlices(files, maxRomSize, options) {
-  return stepsInSlices(sourceSteps(files, maxRomSize), options);
+// far. options.isKnown is sources()'s isKnown.
+export function sourcesInSlices(files, maxRomSize, options = {}) {
+  return stepsInSlices(sourceSteps(files, maxRomSize, options.isKnown ?? (() => false)), options);
 }
 
 // The work of sources(), yielding after each ZIP entry with the sources so
 // far, and returning them all.
-function* sourceSteps(files, maxRomSize) {
+function* sourceSteps(files, maxRomSize, isKnown) {
   const all = [];
   const add = (source, bytes = source.bytes ?? new Uint8Array(0)) => {
-    const kind = source.readError || source.refusal ? null : setAsideKind(source.name, bytes);
+    const kind = asideKind(source, bytes, isKnown);
     all.push(kind ? { ...source, setAside: kind } : source);
   };
   for (const file of files) {
@@ -81,6 +82,15 @@ function* sourceSteps(files, maxRomSize) {
     }
   }
   return all;
+}
+
+// The kind* key of a source plainly not a ROM, or null. A ZIP entry left
+// packed is judged by its name alone (a large script is no ROM that failed);
+// only a whole ROM can be known.
+function asideKind(source, bytes, isKnown) {
+  if (source.readError) return null;
+  if (source.refusal) return kindByName(source.name);
+  return setAsideKind(source.name, bytes, source.bytes !== undefined && isKnown(source.bytes));
 }
 
 // A ROM named just ".ch8" gives ".89y", which browsers save as "89y".

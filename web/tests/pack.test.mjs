@@ -2,7 +2,7 @@
 // built module: clashes as the calculator sees them (letters in either case
 // one), the saved ZIP's entries stored under names distinct in any case that
 // Windows can create, as Info-ZIP's unzip reads them, ticking a row in
-// and out of the ZIP and the group, a repeated ROM unticked and saying
+// and out of the ZIP and the group, a known ROM never set aside, a repeated ROM unticked and saying
 // which it repeats (across two choices too) by the SHA-1 of its bytes while
 // it is left out, "Make all names usable" giving
 // the command line's files and doing nothing the second time, a refused
@@ -22,7 +22,7 @@ import * as batch from "../page/batch.js";
 import * as language from "../page/language.js";
 import * as zip from "../page/zip_reader.js";
 
-import { modulePath, runNative, scratchDir } from "./support.mjs";
+import { modulePath, realRoms, romsDir, runNative, scratchDir } from "./support.mjs";
 
 let velmora;
 before(async () => {
@@ -395,6 +395,22 @@ describe("every entry's fate on its row", () => {
       assert.equal(row.result, undefined);
       assert.deepEqual(row.warnings, []);
     }
+  });
+
+  test("a ROM the database knows is a row under any name; an entry left packed is set aside by its name", (t) => {
+    const known = (realRoms() ?? []).find((r) => velmora.knownGame(velmora.sha1(r.bytes)));
+    if (!known) return t.skip(`no known ROM in ${romsDir}`);
+    const isKnown = (bytes) => velmora.knownGame(velmora.sha1(bytes)) !== null;
+    const site = damaged(zipSync({ "js/jquery.min.js": rom(1), "js/app.ch8": rom(2) }, { level: 0 }), "js/jquery.min.js");
+    const all = batch.sources([
+      { name: "README.txt", bytes: known.bytes }, { name: ".nvmrc", bytes: known.bytes },
+      { name: "README.txt", bytes: new TextEncoder().encode("A note beside the games, in words.\n") },
+      { name: "site.zip", bytes: site },
+    ], velmora.maxRomSize, isKnown);
+    assert.deepEqual(all.map((source) => [source.name, source.setAside ?? source.refusal?.key ?? null]), [
+      ["README.txt", null], [".nvmrc", null], ["README.txt", "kindDocument"],
+      ["jquery.min.js", "kindScript"], ["app.ch8", null],
+    ]);
   });
 
   test("a module that fails on a ROM gives a refused row, with no warnings", () => {
