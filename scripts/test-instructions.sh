@@ -8,7 +8,7 @@ trap 'echo "test-instructions.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ER
 cd "$(dirname "$0")/.."
 build="${VELMORA_BUILD_DIR:-build-test}"
 command -v valgrind >/dev/null || { echo "error: valgrind is missing: run scripts/install-deps" >&2; exit 1; }
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
+cmake --preset ci -B "$build"
 cmake --build "$build" -j"$(nproc)" --target velmora_compress_once
 # The real ROMs from where the native build looks for them.
 source scripts/roms-folder.sh

@@ -4,6 +4,6 @@ set -euo pipefail
 trap 'echo "test-native.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 build="${VELMORA_BUILD_DIR:-build-test}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
+cmake --preset ci -B "$build"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -13,7 +13,7 @@ if [ ! -d web/node_modules ] || [ web/package-lock.json -nt web/node_modules/.pa
 fi
 
 # The tests compare with the command line's own files.
-cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
+cmake --preset ci -B "$native_build" >/dev/null
 cmake --build "$native_build" -j"$(nproc)" --target velmora
 # And libtifiles, which reads the page's group files back, when it is there;
 # and the native first-screen printer, when the test suite is built.

@@ -2,12 +2,16 @@
 # WebAssembly module, then the page's own, bundled from its modules with the
 # ZIP library) put inline.
 # Run as cmake -DVERSION=... -DSOURCE_DIR=... -DSCRIPT=... -DFFLATE_LICENSE=...
-# -DMODULE=... -DOUTPUT=... -P assemble_page.cmake.
+# -DDATABASE_LICENSE=... -DMODULE=... -DOUTPUT=... -P assemble_page.cmake.
 file(READ ${SOURCE_DIR}/velmora.html.in page)
 file(READ ${SOURCE_DIR}/velmora.css style)
 foreach(part module script)
   if(part STREQUAL module)
+    # The CHIP-8 database's licence asks for its notice in every copy too.
+    file(READ ${DATABASE_LICENSE} notice)
     file(READ ${MODULE} text)
+    set(source "https://github.com/chip-8/chip-8-database")
+    set(text "/* The CHIP-8 database (${source}), whose table of programs this module holds:\n\n${notice}*/\n${text}")
   else()
     # fflate's licence asks for its notice in every copy.
     file(READ ${FFLATE_LICENSE} notice)

@@ -41,8 +41,9 @@ constexpr std::array<ArgumentSpec, 7> kArguments = {{
      {}},
 }};
 
-constexpr CommandSpec kCommand = {
-    "velmora", "1.0.0", "The velmora developers <velmora@users.noreply.github.com>", kArguments};
+constexpr CommandSpec kCommand = {"velmora", VELMORA_VERSION,
+                                  "The velmora developers <velmora@users.noreply.github.com>",
+                                  kArguments};
 
 }  // namespace
 

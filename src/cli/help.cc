@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "names.h"
 #include "quote_text.h"
 #include "utf8.h"
 
@@ -138,13 +139,6 @@ std::string sort_key(const ArgumentSpec& argument) {
   std::string key(1, letter);
   key += lower ? '0' : '1';
   return key;
-}
-
-// "C:" and the like: a drive letter and a colon.
-bool starts_with_drive(std::string_view path) {
-  if (path.size() < 2 || path[1] != ':') return false;
-  char letter = path[0];
-  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
 std::string first_word(const CommandSpec& command, std::string_view program_name) {
@@ -314,7 +308,7 @@ std::string display_form(const ArgumentSpec& argument) {
 
 std::string program_name_from(std::string_view program_path, std::string_view command_name,
                               os::PathSyntax syntax) {
-  if (syntax.drive_prefix && starts_with_drive(program_path)) program_path.remove_prefix(2);
+  if (syntax.drive_prefix && has_drive_prefix(program_path)) program_path.remove_prefix(2);
   std::string_view last;
   while (!program_path.empty()) {
     std::size_t end = program_path.find_first_of(syntax.separators);

@@ -424,7 +424,8 @@ TEST(HelpLayout, UsageTakesPositionalArgumentsInPositionOrder) {
 
 TEST(HelpLayout, SortKeysAndSuffixes) {
   static constexpr std::array<std::string_view, 2> kValues = {"x y", "z"};
-  const std::array<ArgumentSpec, 8> arguments = {
+  const std::array<ArgumentSpec, 10> arguments = {
+      option('x', "x-first", "", "First of one key"),
       option('c', "charlie", "", "C"),
       ArgumentSpec{"beta", 0, "beta", "B", "No short letter", false, "two words", kValues},
       option('B', "bravo", "", "Capital"),
@@ -433,10 +434,12 @@ TEST(HelpLayout, SortKeysAndSuffixes) {
       option('A', "alpha-capital", "", "A"),
       option('a', "alpha", "", "a"),
       option('1', "one", "", "Digit"),
+      option('x', "x-second", "", "Second of one key"),
   };
-  // Keys: "c0", "beta", "b1", "z1", "z0", "a1", "a0", "11": a lower-case
-  // letter before its capital at both ends of the alphabet, whatever the
-  // declaration order, and byte order puts "b1" before "beta".
+  // Keys: "x0", "c0", "beta", "b1", "z1", "z0", "a1", "a0", "11", "x0": a
+  // lower-case letter before its capital at both ends of the alphabet,
+  // whatever the declaration order, byte order puts "b1" before "beta", and
+  // equal keys keep their declaration order.
   EXPECT_EQ(options_section(test_command(arguments)),
             "    -1, --one              Digit\n"
             "    -a, --alpha            a\n"
@@ -445,6 +448,8 @@ TEST(HelpLayout, SortKeysAndSuffixes) {
             "        --beta <B>         No short letter [default: \"two words\"] [possible values: "
             "x y, z]\n"
             "    -c, --charlie          C\n"
+            "    -x, --x-first          First of one key\n"
+            "    -x, --x-second         Second of one key\n"
             "    -z, --zulu             z\n"
             "    -Z, --zulu-capital     Z\n");
 }

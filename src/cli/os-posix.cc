@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "file_io.h"
 #include "os.h"
@@ -23,7 +24,14 @@ class PosixFile final : public File {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
   ~PosixFile() override {
-    if (owned_) ::close(fd_);
+    if (owned_ && fd_ >= 0) ::close(fd_);
+  }
+
+  // Not retried after EINTR: Linux has released the descriptor by then.
+  Status close() override {
+    if (!owned_ || fd_ < 0) return {};
+    if (::close(std::exchange(fd_, -1)) != 0) return last_error();
+    return {};
   }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {

@@ -1,17 +1,20 @@
 // What the POSIX layer reports for errno values (the kind and the failure
-// text the user sees), the lengths of the files it opens, and the command
-// line it hands over.
+// text the user sees), the lengths of the files it opens, that it closes
+// them, and the command line it hands over.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "conversion.h"
+#include "file_io.h"
 #include "help.h"
 #include "io_error.h"
 #include "os.h"
@@ -92,6 +95,42 @@ TEST(PosixFileLength, OfARegularFileOnly) {
   ::close(fds[1]);
   std::remove(empty.c_str());
   std::remove(five.c_str());
+}
+
+std::size_t open_descriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+// A caller that converts folder after folder in one process (a front end
+// of its own over the library) must not run out of descriptors: every file
+// opened for a conversion is closed by its end, on success as on failure,
+// well past the usual limit of 1,024.
+TEST(PosixFiles, ThousandsOfConversionsLeaveNoDescriptorOpen) {
+  const std::string rom = testing::TempDir() + "velmora-descriptors.ch8";
+  const std::string output = testing::TempDir() + "velmora-descriptors.89y";
+  std::ofstream(rom, std::ios::binary) << "\x00\xe0\x12\x00";
+  Options options;
+  options.file = rom;
+  os::SystemFileSystem files;
+  const std::size_t before = open_descriptors();
+  for (int i = 0; i < 3000; ++i) {
+    Result<std::unique_ptr<File>> opened = files.open_for_reading(rom);
+    ASSERT_TRUE(opened.ok()) << i << ": " << opened.error().render();
+    Result<std::vector<std::uint8_t>> image = read_rom(*opened.value(), ROM_READ_LIMIT);
+    ASSERT_TRUE(image.ok()) << i;
+    Conversion conversion = convert_rom(options, image.value());
+    ASSERT_TRUE(conversion.file.ok()) << i;
+    // Every other output is opened and then refuses the write (a full disk).
+    const std::string path = i % 2 == 0 ? output : "/dev/full";
+    Status written = write_variable_file(files, conversion.file.value(), path);
+    ASSERT_EQ(written.ok(), i % 2 == 0) << i;
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  std::remove(rom.c_str());
+  std::remove(output.c_str());
 }
 
 TEST(PosixCommandLine, ArgumentsAreArgvBytes) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "file_io.h"
 #include "os.h"
@@ -72,7 +73,13 @@ class WindowsFile final : public File {
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
   ~WindowsFile() override {
-    if (owned_) ::CloseHandle(handle_);
+    if (owned_ && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+
+  Status close() override {
+    if (!owned_ || handle_ == INVALID_HANDLE_VALUE) return {};
+    if (!::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) return last_error();
+    return {};
   }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {

@@ -10,12 +10,14 @@ namespace {
 
 Result<VariableFile> link_file(const Options& options, const ResolvedNames& names,
                                std::span<const std::uint8_t> rom) {
-  if (rom.size() > MAX_ROM_SIZE) return IoError::from_kind(IoErrorKind::InvalidData);
+  if (rom.size() > MAX_ROM_SIZE) return rom_too_long();
   return assemble_variable_file(options.calc, options.folder, names.variable_name,
                                 compress_rom(rom));
 }
 
 }  // namespace
+
+IoError rom_too_long() { return IoError::from_kind(IoErrorKind::InvalidData); }
 
 Conversion convert_rom(const Options& options, std::span<const std::uint8_t> rom) {
   ResolvedNames names = resolve_names(options);

@@ -20,6 +20,10 @@ inline constexpr std::size_t MAX_ROM_SIZE = 4096;
 // input is read than this.
 inline constexpr std::size_t ROM_READ_LIMIT = MAX_ROM_SIZE + 1;
 
+// What convert_rom gives a ROM of more than MAX_ROM_SIZE bytes: the bare
+// kind InvalidData, which the failure line shows as "Kind(InvalidData)".
+IoError rom_too_long();
+
 // The names are there even when the ROM is refused: the page shows the output
 // name beside the failure.
 struct Conversion {

@@ -39,6 +39,7 @@ struct ReadCase {
   std::vector<ReadStep> script = {};  // the first requests; later ones are served whole
   bool pipe = false;                  // no length, no position
   bool endless = false;               // never reaches an end
+  std::size_t grown = 0;              // of the size, bytes the length leaves out
   std::optional<IoError> error = {};  // the failure expected, else the image
   std::size_t read;                   // bytes of the image
   Sizes requests;                     // the size of each read request
@@ -55,6 +56,7 @@ TEST_P(ReadRomTest, ReadsToTheEndOrTheLimit) {
   fs.read_script.assign(c.script.begin(), c.script.end());
   fs.lengths_unknown = c.pipe;
   fs.endless = c.endless;
+  fs.grown_after_length = c.grown;
   Result<std::unique_ptr<File>> file = fs.open_for_reading("rom");
   ASSERT_TRUE(file.ok());
   Result<Bytes> image = read_rom(*file.value(), ROM_READ_LIMIT);
@@ -77,6 +79,18 @@ const ReadCase kReadCases[] = {
     {.name = "FullSizeRom", .size = 4096, .read = 4096, .requests = {4097, 1}},
     // One byte beyond the limit is enough to refuse it; no more is read.
     {.name = "OverSizeFileStopsAtTheLimit", .size = 10000, .read = 4097, .requests = {4097}},
+    // A file that grows once its length is taken is still read to the limit
+    // and no further, whether its length was below the limit or at it.
+    {.name = "GrownBeyondTheLimitFromBelowIt",
+     .size = 5000,
+     .grown = 4900,
+     .read = 4097,
+     .requests = {101, 3996}},
+    {.name = "GrownBeyondTheLimitFromIt",
+     .size = 4197,
+     .grown = 100,
+     .read = 4097,
+     .requests = {4097}},
     {.name = "ShortReadsAreContinued",
      .size = 100,
      .script = {{1}, {30}, {2}},

@@ -14,13 +14,20 @@
 
 namespace velmora {
 
-// An open file; the destructor closes it. Each call is one system request:
-// retrying interrupted calls and completing partial writes is the caller's job.
+// An open file. Each call is one system request: retrying interrupted calls
+// and completing partial writes is the caller's job.
 class File {
  public:
+  // Closes the file when close() has not, and ignores how that went: on a
+  // path that has already failed there is nothing more to tell.
   virtual ~File() = default;
   virtual Result<std::size_t> read(std::span<std::uint8_t> buffer) = 0;
   virtual Result<std::size_t> write(std::span<const std::uint8_t> bytes) = 0;
+  // Closes the file. A file system may report a write it held back only here
+  // (a network file system that finds the disk full), so a written file's
+  // close is a step that can fail like any write. Nothing is retried; later
+  // calls do nothing.
+  virtual Status close() = 0;
   // The length the file system reports, and the current position; nullopt
   // when the host cannot tell (a pipe, a character device).
   virtual std::optional<std::uint64_t> length() = 0;

@@ -11,12 +11,6 @@ void drop_suffix(std::string& path, std::string_view suffix) {
   if (std::string_view(path).ends_with(suffix)) path.resize(path.size() - suffix.size());
 }
 
-// "C:" and the like: an ASCII letter and a colon.
-bool has_drive_prefix(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
 // The file's own name: what follows the last / or \ of the path, for a ROM
 // named by a POSIX or a Windows path alike (on the calculator a backslash
 // separates folder and variable, so no name may hold one). A drive-relative path ("C:pong") loses
@@ -40,6 +34,11 @@ ResolvedNames resolve_names(const Options& options) {
   names.output_path = options.output ? *options.output : names.base_path;
   names.output_path += model_extension(options.calc);
   return names;
+}
+
+bool has_drive_prefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 NameField name_field(std::string_view text) {

@@ -24,4 +24,8 @@ ResolvedNames resolve_names(const Options& options);
 // The first 8 bytes of the text, zero-padded.
 NameField name_field(std::string_view text);
 
+// Whether the path starts with a Windows drive, "C:" and the like: an ASCII
+// letter and a colon.
+bool has_drive_prefix(std::string_view path);
+
 }  // namespace velmora

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "pong" + z4,
                   "C:\\games/roms\\pong.89y"},
         NamesCase{"C:pong.ch8", {}, {}, "C:pong", "pong", "pong" + z4, "C:pong.89y"},
+        // Both ends of both ranges of drive letters.
+        NamesCase{"Z:pong.ch8", {}, {}, "Z:pong", "pong", "pong" + z4, "Z:pong.89y"},
+        NamesCase{"a:pong", {}, {}, "a:pong", "pong", "pong" + z4, "a:pong.89y"},
         NamesCase{"z:pong", {}, {}, "z:pong", "pong", "pong" + z4, "z:pong.89y"},
         NamesCase{"games\\tetris.rom",
                   {},

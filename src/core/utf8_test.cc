@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", {R, R, R}, false},
         DecodeCase{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", {R, R, R, R}, false},
         DecodeCase{"EncodedSurrogate", "\xED\xA0\x80", {R, R, R}, false},
+        // ED takes 80..9F after it: a byte below, even one that is ASCII, ends it.
+        DecodeCase{"BelowTheSecondByteAfterED", "a\xED\x7F\x80", U"a\uFFFD\x7F\uFFFD", false},
         DecodeCase{"EncodedSurrogatePair", "\xED\xA0\xBD\xED\xB8\x80", {R, R, R, R, R, R}, false},
         DecodeCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {R, R, R, R}, false},
         // A truncated sequence is one subpart; the byte that broke it starts

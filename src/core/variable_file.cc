@@ -115,9 +115,9 @@ Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::
   std::array<std::uint8_t, 2> checksum{};
   for (std::span<const std::uint8_t> piece : pieces(file, checksum)) {
     Status status = write_all(*output.value(), piece);
-    if (!status.ok()) return status;
+    if (!status.ok()) return status;  // the file is closed on the way out
   }
-  return {};
+  return output.value()->close();
 }
 
 }  // namespace velmora

@@ -46,7 +46,8 @@ std::size_t link_file_size(const VariableFile& file);
 // data section's four zero bytes on (size, content, trailer, checksum).
 void append_variable_bytes(const VariableFile& file, std::vector<std::uint8_t>& bytes);
 
-// Creates or truncates the file at `path` and writes the pieces, each whole.
+// Creates or truncates the file at `path`, writes the pieces, each whole, and
+// closes it; a failed close fails like a failed write.
 Status write_variable_file(FileSystem& fs, const VariableFile& file, const std::string& path);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <ostream>
 
 #include "fixtures.h"
@@ -83,9 +84,11 @@ TEST(AssembleVariableFile, StreamPastSixtyFourKibibytesKeepsEveryField) {
 
 struct WriteCase {
   const char* name;
-  std::vector<WriteStep> script = {};  // the first requests; later ones are taken whole
+  std::vector<WriteStep> script = {};       // the first requests; later ones are taken whole
+  std::optional<IoError> close_error = {};  // what closing the file gives
   bool ok;
-  std::size_t bytes_left;  // of the 103-byte worked example, in the file afterwards
+  std::size_t bytes_left;             // of the 103-byte worked example, in the file afterwards
+  std::optional<IoError> error = {};  // the failure returned, when it matters which
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
@@ -97,10 +100,14 @@ TEST_P(WriteVariableFileTest, WritesPiecesWhole) {
   MemoryFileSystem fs;
   fs.files["out.89y"] = Bytes(500, 0x11);  // an older, longer file is truncated
   fs.write_script.assign(c.script.begin(), c.script.end());
+  fs.close_error = c.close_error;
   VariableFile file =
       assemble_variable_file(Calculator::Ti89, "main", "game", {0x61, 0xFF, 0x05, 0x00});
   Status status = write_variable_file(fs, file, "out.89y");
   EXPECT_EQ(status.ok(), c.ok);
+  if (c.error && !status.ok()) {
+    EXPECT_EQ(status.error(), *c.error);
+  }
   Bytes expected = worked_example();
   expected.resize(c.bytes_left);
   EXPECT_EQ(fs.files["out.89y"], expected);
@@ -110,6 +117,7 @@ TEST_P(WriteVariableFileTest, WritesPiecesWhole) {
 using S = WriteStep;
 const IoError kInterrupted = IoError::from_kind(IoErrorKind::Interrupted);
 const IoError kStorageFull = IoError::from_kind(IoErrorKind::StorageFull);
+const IoError kDeviceFailed = IoError::from_os(5, IoErrorKind::Uncategorized, "I/O error");
 
 const WriteCase kScriptsCases[] = {
     {.name = "clean", .ok = true, .bytes_left = 103},
@@ -123,6 +131,20 @@ const WriteCase kScriptsCases[] = {
      .ok = false,
      .bytes_left = 95},
     {.name = "zero_in_header", .script = {{40}, {0}}, .ok = false, .bytes_left = 40},
+    // Everything was handed over, but the file system reports at the close
+    // that it could not keep it: the whole file stays, and the run fails.
+    {.name = "close_fails",
+     .close_error = kDeviceFailed,
+     .ok = false,
+     .bytes_left = 103,
+     .error = kDeviceFailed},
+    // The first failure is the one told.
+    {.name = "fails_in_trailer_then_at_close",
+     .script = {{}, {}, {0, kStorageFull}},
+     .close_error = kDeviceFailed,
+     .ok = false,
+     .bytes_left = 95,
+     .error = kStorageFull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WriteVariableFileTest, testing::ValuesIn(kScriptsCases),
@@ -144,6 +166,7 @@ TEST(WriteVariableFile, EmptyStreamIssuesNoRequestForIt) {
       write_variable_file(fs, assemble_variable_file(Calculator::Ti89, "main", "g", {}), "o");
   EXPECT_TRUE(status.ok());
   EXPECT_EQ(fs.write_requests, 3u);
+  EXPECT_EQ(fs.close_requests, 1u);
 }
 
 TEST(WriteVariableFile, FailedCreateLeavesExistingFile) {

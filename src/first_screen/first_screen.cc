@@ -65,6 +65,7 @@ struct Screen {
 };
 
 struct Machine {
+  Quirks quirks;
   std::array<std::uint8_t, MEMORY_SIZE> memory{};
   std::array<std::uint8_t, 16> v{};
   std::array<std::uint32_t, STACK_SIZE> stack{};
@@ -80,6 +81,7 @@ struct Machine {
   Screen screen;
   // What the current frame did, for the key loop and the last lit screen.
   bool screen_changed = false;
+  bool waits_for_vblank = false;  // a sprite was drawn with the vblank quirk
   bool key_tested = false;
   std::uint32_t lowest_pc = 0;
   std::uint32_t highest_pc = 0;
@@ -188,6 +190,17 @@ Outcome system(Machine& m, std::uint16_t op, std::uint32_t at) {
   }
 }
 
+// The logic quirk: the COSMAC VIP's OR, AND and XOR leave VF at 0.
+Outcome reset_flag_after_logic(Machine& m) {
+  if (m.quirks.logic) m.v[0xF] = 0;
+  return GO_ON;
+}
+
+// The shift quirk: the HP48's interpreters shift VX itself.
+std::uint8_t shift_source(const Machine& m, std::uint8_t vx, std::uint8_t vy) {
+  return m.quirks.shift ? vx : vy;
+}
+
 Outcome arithmetic(Machine& m, std::uint16_t op, std::uint32_t at) {
   std::uint8_t& vx = m.v[(op >> 8) & 0xF];
   const std::uint8_t vy = m.v[(op >> 4) & 0xF];
@@ -199,13 +212,13 @@ Outcome arithmetic(Machine& m, std::uint16_t op, std::uint32_t at) {
       return GO_ON;
     case 0x1:
       vx |= vy;
-      return GO_ON;
+      return reset_flag_after_logic(m);
     case 0x2:
       vx &= vy;
-      return GO_ON;
+      return reset_flag_after_logic(m);
     case 0x3:
       vx ^= vy;
-      return GO_ON;
+      return reset_flag_after_logic(m);
     case 0x4:
       flag = vx + vy > 0xFF;
       vx = static_cast<std::uint8_t>(vx + vy);
@@ -215,16 +228,16 @@ Outcome arithmetic(Machine& m, std::uint16_t op, std::uint32_t at) {
       vx = static_cast<std::uint8_t>(vx - vy);
       break;
     case 0x6:
-      flag = vy & 1;
-      vx = vy >> 1;
+      flag = shift_source(m, vx, vy) & 1;
+      vx = shift_source(m, vx, vy) >> 1;
       break;
     case 0x7:
       flag = vy >= vx;
       vx = static_cast<std::uint8_t>(vy - vx);
       break;
     case 0xE:
-      flag = vy >> 7;
-      vx = static_cast<std::uint8_t>(vy << 1);
+      flag = shift_source(m, vx, vy) >> 7;
+      vx = static_cast<std::uint8_t>(shift_source(m, vx, vy) << 1);
       break;
     default:
       return unknown(m, at);
@@ -234,18 +247,22 @@ Outcome arithmetic(Machine& m, std::uint16_t op, std::uint32_t at) {
 }
 
 // A sprite row of width bits (8 or 16), highest first, as it lands on a
-// screen row from column x on, wrapping at the right edge.
-Row placed(std::uint32_t bits, int width, int x, bool high) {
+// screen row from column x on; what passes the right edge wraps round to the
+// left one, or with `clip` is lost.
+Row placed(std::uint32_t bits, int width, int x, bool high, bool clip) {
   const std::uint64_t top = static_cast<std::uint64_t>(bits) << (64 - width);
-  if (!high) return {std::rotr(top, x), 0};
+  if (!high) return {clip ? top >> x : std::rotr(top, x), 0};
   std::uint64_t left = top, right = 0;
   if (x >= 64) std::swap(left, right), x -= 64;
   if (x == 0) return {left, right};
-  return {left >> x | right << (64 - x), right >> x | left << (64 - x)};
+  const std::uint64_t wrapped = clip ? 0 : right << (64 - x);
+  return {left >> x | wrapped, right >> x | left << (64 - x)};
 }
 
-// DXYN: N rows of 8 pixels, or DXY0's 16 rows of 16, XORed onto the screen,
-// wrapping at its edges; VF tells whether a lit pixel went dark.
+// DXYN: N rows of 8 pixels, or DXY0's 16 rows of 16, XORed onto the screen
+// from a place that wraps round it; what passes its edges wraps round too,
+// or with the wrap quirk off is clipped. VF tells whether a lit pixel went
+// dark.
 Outcome draw(Machine& m, std::uint16_t op) {
   const int n = op & 0xF;
   const int rows = n == 0 ? 16 : n;
@@ -259,9 +276,11 @@ Outcome draw(Machine& m, std::uint16_t op) {
   bool went_dark = false;
   if (m.planes & 1) {
     const std::uint8_t* sprite = &m.memory[m.i];
+    const bool clip = !m.quirks.wrap;
     for (int row = 0; row < rows; ++row, sprite += row_bytes) {
+      if (clip && y0 + row >= s.height()) break;
       const std::uint32_t bits = row_bytes == 2 ? sprite[0] << 8 | sprite[1] : sprite[0];
-      const Row ink = placed(bits, 8 * row_bytes, x, s.high_resolution);
+      const Row ink = placed(bits, 8 * row_bytes, x, s.high_resolution, clip);
       Row& target = s.rows[static_cast<std::size_t>((y0 + row) & (s.height() - 1))];
       went_dark |= (target[0] & ink[0]) != 0 || (target[1] & ink[1]) != 0;
       target[0] ^= ink[0];
@@ -270,6 +289,9 @@ Outcome draw(Machine& m, std::uint16_t op) {
     m.screen_changed = true;
   }
   m.v[0xF] = went_dark;
+  // The vblank quirk: the COSMAC VIP waits for the display before each
+  // sprite, so a frame draws at most one.
+  m.waits_for_vblank = m.quirks.vblank;
   return GO_ON;
 }
 
@@ -340,7 +362,10 @@ Outcome registers_at_i(Machine& m, std::uint16_t op) {
     std::copy_n(m.v.begin(), count, cells);
   else
     std::copy_n(cells, count, m.v.begin());
-  m.i += count;
+  // The load/store quirks: SUPER-CHIP 1.1 leaves I alone, CHIP-48 moves it
+  // one short.
+  if (m.quirks.memory_leave_i_unchanged) return GO_ON;
+  m.i += m.quirks.memory_increment_by_x ? count - 1 : count;
   return GO_ON;
 }
 
@@ -444,7 +469,8 @@ Outcome step(Machine& m) {
       m.i = nnn;
       return GO_ON;
     case 0xB:
-      m.pc = nnn + m.v[0];
+      // The jump quirk: the HP48's interpreters add VX, X being NNN's top digit.
+      m.pc = nnn + m.v[m.quirks.jump ? (op >> 8) & 0xF : 0];
       return GO_ON;
     case 0xC:
       vx = next_random(m) & nn;
@@ -459,13 +485,18 @@ Outcome step(Machine& m) {
 }
 
 // Runs one frame's instructions; the stop, if the program stopped in it.
+// A frame that drew, or that a sprite's wait for the display cut short, is
+// no key loop.
 Outcome run_frame(Machine& m) {
   m.screen_changed = false;
+  m.waits_for_vblank = false;
   m.key_tested = false;
   m.lowest_pc = m.highest_pc = m.pc;
-  for (int n = 0; n < INSTRUCTIONS_PER_FRAME; ++n)
+  for (int n = 0; n < INSTRUCTIONS_PER_FRAME && !m.waits_for_vblank; ++n)
     if (const Outcome stop = step(m)) return stop;
-  if (m.key_tested && m.highest_pc - m.lowest_pc < KEY_LOOP_BYTES) return Stop::waits_for_key;
+  const bool key_loop = m.key_tested && !m.screen_changed && !m.waits_for_vblank &&
+                        m.highest_pc - m.lowest_pc < KEY_LOOP_BYTES;
+  if (key_loop) return Stop::waits_for_key;
   if (m.delay > 0) --m.delay;
   return GO_ON;
 }
@@ -485,8 +516,9 @@ FirstScreen picture(const Machine& m, const std::optional<Screen>& last_lit, Sto
 
 }  // namespace
 
-FirstScreen first_screen(std::span<const std::uint8_t> rom) {
+FirstScreen first_screen(std::span<const std::uint8_t> rom, const Quirks& quirks) {
   Machine m;
+  m.quirks = quirks;
   std::copy(SMALL_FONT.begin(), SMALL_FONT.end(), m.memory.begin());
   std::copy(LARGE_FONT.begin(), LARGE_FONT.end(), m.memory.begin() + LARGE_FONT_AT);
   const std::size_t loaded = std::min<std::size_t>(rom.size(), MEMORY_SIZE - PROGRAM_START);
@@ -498,6 +530,55 @@ FirstScreen first_screen(std::span<const std::uint8_t> rom) {
     if (m.screen_changed && !m.screen.blank()) last_lit = m.screen;
   }
   return picture(m, last_lit, Stop::budget_spent);
+}
+
+unsigned quirk_bits(const Quirks& quirks) {
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < std::size(QUIRK_NAMES); ++k)
+    if (quirks.*QUIRK_NAMES[k].flag) bits |= 1u << k;
+  return bits;
+}
+
+Quirks quirks_of_bits(unsigned bits) {
+  Quirks quirks;
+  for (std::size_t k = 0; k < std::size(QUIRK_NAMES); ++k)
+    quirks.*QUIRK_NAMES[k].flag = (bits >> k & 1) != 0;
+  return quirks;
+}
+
+const Profile* profile_of(std::string_view platform) {
+  for (const Profile& profile : PROFILES)
+    if (profile.platform == platform) return &profile;
+  return nullptr;
+}
+
+// Measured on the 100 ROMs of the shared folder the database knows: this
+// guess draws the first screen of their own platform's profile for 97 (the
+// three others are COSMAC VIP title animations, whose display wait no run
+// can tell); Octo's profile in its place draws 94, and XO-CHIP's for a run
+// that meets XO-CHIP instructions changes none.
+FirstScreen guessed_first_screen(std::span<const std::uint8_t> rom) {
+  const auto run_as = [rom](const Profile& profile) {
+    FirstScreen screen = first_screen(rom, profile.quirks);
+    screen.guessed_platform = profile.platform;
+    return screen;
+  };
+  const auto failed = [](const FirstScreen& screen) {
+    return screen.stop == Stop::unknown_instruction || screen.stop == Stop::outside_memory;
+  };
+  const Profile& super_chip = *profile_of("superchip");
+  const Profile& modern = *profile_of("modernChip8");
+  FirstScreen screen = run_as(modern);
+  if (failed(screen)) {
+    // The programs of the HP48 shift VX and leave I where it was.
+    Profile other{super_chip.platform, modern.quirks};
+    other.quirks.shift = super_chip.quirks.shift;
+    other.quirks.memory_leave_i_unchanged = super_chip.quirks.memory_leave_i_unchanged;
+    FirstScreen again = run_as(other);
+    return failed(again) ? screen : again;
+  }
+  if (screen.facts.super_chip) return run_as(super_chip);
+  return screen;
 }
 
 const char* stop_name(Stop stop) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -55,6 +56,10 @@ std::string text(const FirstScreen& screen) {
 
 struct Case {
   std::string name;
+  // Platforms of PROFILES, each run with the same outcome, or "guess" and the
+  // platform the guess must choose; without a line, Octo's (XO-CHIP's).
+  std::vector<std::string> profiles{"xochip"};
+  std::string guessed;
   std::vector<std::uint8_t> rom;
   int width = 0, height = 0;
   std::string picture;  // as text() writes it
@@ -62,20 +67,24 @@ struct Case {
   std::optional<Stop> stop;
 };
 
+// The stop whose name, as the interpreter gives it (and the page takes it),
+// is `name`.
 std::optional<Stop> stop_named(std::string_view name) {
-  static constexpr std::pair<std::string_view, Stop> STOPS[] = {
-      {"waits_for_key", Stop::waits_for_key},   {"program_ended", Stop::program_ended},
-      {"budget_spent", Stop::budget_spent},     {"unknown_instruction", Stop::unknown_instruction},
-      {"outside_memory", Stop::outside_memory},
-  };
-  for (const auto& [text, stop] : STOPS)
-    if (text == name) return stop;
+  for (Stop stop : {Stop::waits_for_key, Stop::program_ended, Stop::budget_spent,
+                    Stop::unknown_instruction, Stop::outside_memory})
+    if (name == stop_name(stop)) return stop;
   return std::nullopt;
 }
 
+// Every fact spelled out, so that a fault in the header's defaults shows.
+const Facts NO_FACTS{.super_chip = false,
+                     .xo_chip = false,
+                     .unknown_instruction_at = std::nullopt,
+                     .outside_memory = false};
+
 // "none", or the facts' names, the unknown instruction's with its address.
 std::optional<Facts> facts_named(const std::string& names) {
-  Facts facts;
+  Facts facts = NO_FACTS;
   std::istringstream words(names);
   std::string word;
   while (words >> word) {
@@ -108,7 +117,7 @@ std::vector<Case> cases() {
     const std::string key = line.starts_with('|') ? "|" : line.substr(0, colon);
     const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
     if (key == "name") {
-      cases.push_back({value, {}, 0, 0, {}, {}, {}});
+      cases.push_back({value, {"xochip"}, "", {}, 0, 0, {}, NO_FACTS, {}});
       continue;
     }
     if (cases.empty()) {
@@ -122,12 +131,25 @@ std::vector<Case> cases() {
     } else if (key == "rom") {
       const std::vector<std::uint8_t> bytes = testing_support::from_hex(value);
       c.rom.insert(c.rom.end(), bytes.begin(), bytes.end());
+    } else if (key == "profile") {
+      std::istringstream words(value);
+      c.profiles.clear();
+      for (std::string word; words >> word;) c.profiles.push_back(word);
+      const bool guess = !c.profiles.empty() && c.profiles.front() == "guess";
+      if (guess) {
+        read = c.profiles.size() == 2;
+        c.guessed = c.profiles.back();
+      } else {
+        read = !c.profiles.empty() && std::ranges::all_of(c.profiles, [](const std::string& id) {
+          return profile_of(id) != nullptr;
+        });
+      }
     } else if (key == "screen") {
       read = std::sscanf(value.c_str(), "%dx%d", &c.width, &c.height) == 2;
     } else if (key == "facts") {
       const std::optional<Facts> facts = facts_named(value);
       read = facts.has_value();
-      c.facts = facts.value_or(Facts{});
+      c.facts = facts.value_or(NO_FACTS);
     } else if (key == "stop") {
       c.stop = stop_named(value);
       read = c.stop.has_value();
@@ -142,18 +164,30 @@ std::vector<Case> cases() {
   return cases;
 }
 
+void expect_case(const Case& c, const FirstScreen& screen) {
+  EXPECT_EQ(screen.width, c.width);
+  EXPECT_EQ(screen.height, c.height);
+  ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(screen.width * screen.height));
+  EXPECT_EQ(text(screen), c.picture);
+  EXPECT_EQ(screen.facts, c.facts);
+  EXPECT_EQ(screen.stop, c.stop);
+}
+
 TEST(FirstScreen, HandMadeRomsGiveTheirKnownFirstScreens) {
   const std::vector<Case> all = cases();
   ASSERT_FALSE(all.empty());
   for (const Case& c : all) {
-    const FirstScreen screen = first_screen(c.rom);
-    EXPECT_EQ(screen.width, c.width) << c.name;
-    EXPECT_EQ(screen.height, c.height) << c.name;
-    ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(screen.width * screen.height))
-        << c.name;
-    EXPECT_EQ(text(screen), c.picture) << c.name;
-    EXPECT_EQ(screen.facts, c.facts) << c.name;
-    EXPECT_EQ(screen.stop, c.stop) << c.name;
+    for (const std::string& platform :
+         c.guessed.empty() ? c.profiles : std::vector<std::string>{}) {
+      SCOPED_TRACE(c.name + " as " + platform);
+      expect_case(c, first_screen(c.rom, profile_of(platform)->quirks));
+    }
+    if (!c.guessed.empty()) {
+      SCOPED_TRACE(c.name + " guessed");
+      const FirstScreen screen = guessed_first_screen(c.rom);
+      EXPECT_EQ(screen.guessed_platform, c.guessed);
+      expect_case(c, screen);
+    }
   }
 }
 
@@ -168,8 +202,8 @@ TEST(FirstScreen, RealRomsRunCleanAndTheSameTwice) {
     GTEST_SKIP() << "no real programs in " << testing_support::shared_roms_folder().string();
   constexpr std::size_t fits = 4096 - 0x200;
   for (const auto& rom : roms) {
-    const FirstScreen first = first_screen(rom.bytes);
-    const FirstScreen second = first_screen(rom.bytes);
+    const FirstScreen first = guessed_first_screen(rom.bytes);
+    const FirstScreen second = guessed_first_screen(rom.bytes);
     EXPECT_EQ(first.pixels.size(), static_cast<std::size_t>(first.width * first.height))
         << rom.name;
     EXPECT_EQ(first.pixels, second.pixels) << rom.name;

@@ -99,6 +99,8 @@ class BadInputTest(TempDirTestCase):
         for args, stderr in [([b"rom\xff.ch8"], NOT_UNICODE),
                              ([b"-o", b"out\xc3", b"game.ch8"], NOT_UNICODE),
                              ([b"-v\xed\xa0\x80", b"game.ch8"], NOT_UNICODE),  # a surrogate
+                             # ED takes 80..9F next; 7F is ASCII, which breaks the sequence.
+                             ([b"-v", b"a\xed\x7f\x80", b"game.ch8"], NOT_UNICODE),
                              ([b"--folder=\xc0\xaf", b"game.ch8"], NOT_UNICODE),  # overlong
                              ([b"game.ch8", b"-c", b"\xff"], not_possible('"\ufffd"'.encode()))]:
             with self.subTest(args=args):

@@ -1,5 +1,5 @@
-"""Fault injection on the real binary (Linux): a preloaded shim makes chosen opens, reads and
-writes of the ROM and the output file fail, and each case checks the status, both streams and
+"""Fault injection on the real binary (Linux): a preloaded shim makes chosen opens, reads, writes
+and closes of the ROM and the output file fail, and each case checks the status, both streams and
 what is left on disk."""
 
 import os
@@ -20,6 +20,7 @@ EIO = os_error(5, "Uncategorized", "Input/output error")
 ENOSPC = os_error(28, "StorageFull", "No space left on device")
 EACCES = os_error(13, "PermissionDenied", "Permission denied")
 EROFS = os_error(30, "ReadOnlyFilesystem", "Read-only file system")
+EDQUOT = os_error(122, "FilesystemQuotaExceeded", "Disk quota exceeded")
 
 # Large enough for several reads when they are cut short, with escapes in its stream.
 ROM = bytes(range(256)) + bytes(144)
@@ -72,7 +73,10 @@ class FaultInjectionTest(TempDirTestCase):
                       "read:1+:short",
                       "write:1:eintr,write:3:eintr",
                       "write:1+:short",
-                      "read:1:eintr,read:2:short,write:2:short,write:3:eintr"]:
+                      "read:1:eintr,read:2:short,write:2:short,write:3:eintr",
+                      # The output is closed first, then the ROM, which was only read: a
+                      # failure to close that one loses nothing.
+                      "close:2:EIO"]:
             with self.subTest(rules=rules):
                 self.write("rom.ch8", ROM)
                 status, stdout, stderr, injected = self.run_faulty(rules)
@@ -92,12 +96,14 @@ class FaultInjectionTest(TempDirTestCase):
         self.assert_injected(rules, injected)
         self.assertEqual((self.dir / "out.89y").read_bytes(), expected)
 
-    def test_failed_write_leaves_the_pieces_before_it(self):
+    def test_failed_write_or_close_leaves_the_pieces_before_it(self):
         clean = self.clean_output(ROM)
         header, data, trailer = clean[:91], clean[91:-8], clean[-8:-2]
         empty = self.clean_output(b"")
         # The four pieces are header, data, trailer and checksum, one write each; an empty ROM
-        # has no data piece and so issues no write for it.
+        # has no data piece and so issues no write for it. A close that fails (a network file
+        # system reporting a write it held back) fails the run like a write, and the file it
+        # was given stays; when a write failed before, that failure is the one told.
         for rom, rules, stderr, left in [
                 (ROM, "write:1:zero", WRITE_ZERO, b""),
                 (ROM, "write:2:zero", WRITE_ZERO, header),
@@ -105,7 +111,12 @@ class FaultInjectionTest(TempDirTestCase):
                  header + data[:len(data) // 2]),
                 (ROM, "write:3:EIO", EIO, header + data),
                 (ROM, "write:4:ENOSPC", ENOSPC, header + data + trailer),
-                (b"", "write:3:EIO", EIO, empty[:-2])]:
+                (b"", "write:3:EIO", EIO, empty[:-2]),
+                (ROM, "close:1:EIO", EIO, clean),
+                (ROM, "close:1:ENOSPC", ENOSPC, clean),
+                (ROM, "close:1:EDQUOT", EDQUOT, clean),
+                (b"", "close:1:EIO", EIO, empty),
+                (ROM, "write:2:EIO,close:1:ENOSPC", EIO, header)]:
             with self.subTest(rules=rules, rom_size=len(rom)):
                 self.write("rom.ch8", rom)
                 status, stdout, stderr_seen, injected = self.run_faulty(rules)

@@ -1,14 +1,16 @@
 /* A preloaded library (LD_PRELOAD) that makes chosen file calls of the tool
  * fail, so that the end-to-end tests can see how the real binary handles
- * interrupted, partial, refused and failed reads, writes and opens.
+ * interrupted, partial, refused and failed reads, writes, opens and closes.
  *
  * VELMORA_FAULT holds rules separated by commas, each OP:WHEN:KIND:
  *   OP    open (an open without O_CREAT), create (an open with O_CREAT),
- *         read, write
+ *         read, write, close
  *   WHEN  N (the N-th such call, from 1), N+ (the N-th and every later one)
  *   KIND  eintr (fails with EINTR, nothing done), short (does half, at least
  *         one byte), zero (returns 0, nothing done), or an errno name such as
- *         EIO, ENOSPC, EACCES, EPIPE (fails with it, nothing done)
+ *         EIO, ENOSPC, EACCES, EPIPE (fails with it, nothing done; but a
+ *         close releases the descriptor all the same, as Linux does when a
+ *         network file system reports a held-back write failure there)
  * Only calls on descriptors that this library saw opened are counted, so the
  * standard streams never are. The first rule that matches a call applies.
  * Example: VELMORA_FAULT="write:2:zero" makes the second write return 0.
@@ -25,7 +27,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum op { OP_OPEN, OP_CREATE, OP_READ, OP_WRITE, OP_COUNT };
+enum op { OP_OPEN, OP_CREATE, OP_READ, OP_WRITE, OP_CLOSE, OP_COUNT };
 enum kind { KIND_ERRNO, KIND_EINTR, KIND_SHORT, KIND_ZERO };
 
 struct rule {
@@ -56,7 +58,7 @@ static const struct {
 };
 
 static int parse_op(const char* text, size_t length, enum op* op) {
-  static const char* const names[OP_COUNT] = {"open", "create", "read", "write"};
+  static const char* const names[OP_COUNT] = {"open", "create", "read", "write", "close"};
   for (int i = 0; i < OP_COUNT; ++i)
     if (strlen(names[i]) == length && strncmp(text, names[i], length) == 0) {
       *op = (enum op)i;
@@ -107,8 +109,8 @@ static void load_rules(void) {
     if (!parse_op(rule_text, (size_t)(colon1 - rule_text), &rule.op) ||
         !parse_kind(colon2 + 1, (size_t)(end - colon2 - 1), &rule))
       malformed();
-    /* An open either fails or happens: half an open means nothing. */
-    if ((rule.op == OP_OPEN || rule.op == OP_CREATE) &&
+    /* An open or a close either fails or happens: half of one means nothing. */
+    if ((rule.op == OP_OPEN || rule.op == OP_CREATE || rule.op == OP_CLOSE) &&
         (rule.kind == KIND_SHORT || rule.kind == KIND_ZERO))
       malformed();
     rules[rule_count++] = rule;
@@ -119,7 +121,7 @@ static void load_rules(void) {
 static void* next_symbol(const char* name);
 
 static void log_fault(enum op op, long call, const char* kind) {
-  static const char* const op_names[OP_COUNT] = {"open", "create", "read", "write"};
+  static const char* const op_names[OP_COUNT] = {"open", "create", "read", "write", "close"};
   const char* path = getenv("VELMORA_FAULT_LOG");
   if (path == NULL || *path == '\0') return;
   /* The real calls, so that logging is neither counted nor faulted. */
@@ -236,8 +238,12 @@ int __open64_2(const char* path, int flags) {
 int close(int fd) {
   static int (*real)(int);
   if (real == NULL) real = (int (*)(int))next_symbol("close");
+  const struct rule* rule = is_tracked(fd) ? fault_for(OP_CLOSE) : NULL;
   if (fd >= 0 && fd < MAX_TRACKED) tracked[fd] = 0;
-  return real(fd);
+  int result = real(fd);
+  if (rule == NULL) return result;
+  errno = rule->kind == KIND_EINTR ? EINTR : rule->error;
+  return -1;
 }
 
 /* Shared by read and write: the injected outcome, or -2 for "do the real

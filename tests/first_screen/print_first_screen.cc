@@ -1,10 +1,12 @@
-// Prints the first screen of each ROM file named on the command line, one
-// JSON line a ROM, for the web tests to hold the WebAssembly module's
-// pictures to the native interpreter's:
+// Prints the first screen of each ROM file named on the command line as the
+// page draws it (with the quirks of the platform the CHIP-8 database knows it
+// for, else with the guessed profile), one JSON line a ROM, for the web tests
+// to hold the WebAssembly module's pictures to the native interpreter's:
 //   {"width":64,"height":32,"pixels":"0110...","superChip":false,
 //    "xoChip":false,"unknownInstructionAt":null,"outsideMemory":false,
-//    "stop":"waits_for_key"}
-// pixels has one digit a pixel, row by row; stop is the enumerator's name.
+//    "stop":"waits_for_key","guessedPlatform":"xochip"}
+// pixels has one digit a pixel, row by row; stop is the enumerator's name;
+// guessedPlatform is null for a known ROM.
 // A file it cannot read ends it with status 1.
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "first_screen.h"
+#include "known_games.h"
 
 namespace {
 
@@ -29,7 +32,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<std::uint8_t> rom(std::istreambuf_iterator<char>(in), {});
-    const velmora::first_screen::FirstScreen screen = velmora::first_screen::first_screen(rom);
+    namespace fs = velmora::first_screen;
+    const auto known = velmora::known_games::known_game(velmora::known_games::sha1(rom));
+    const fs::FirstScreen screen =
+        known ? fs::first_screen(rom, known->quirks) : fs::guessed_first_screen(rom);
+    std::string guessed = "null";
+    if (!screen.guessed_platform.empty()) {
+      guessed = '"';
+      guessed.append(screen.guessed_platform).push_back('"');
+    }
     std::string pixels;
     for (std::uint8_t pixel : screen.pixels) pixels += pixel ? '1' : '0';
     const std::string unknown = screen.facts.unknown_instruction_at
@@ -37,10 +48,11 @@ int main(int argc, char** argv) {
                                     : "null";
     std::printf(
         "{\"width\":%d,\"height\":%d,\"pixels\":\"%s\",\"superChip\":%s,\"xoChip\":%s,"
-        "\"unknownInstructionAt\":%s,\"outsideMemory\":%s,\"stop\":\"%s\"}\n",
+        "\"unknownInstructionAt\":%s,\"outsideMemory\":%s,\"stop\":\"%s\",\"guessedPlatform\":%s}"
+        "\n",
         screen.width, screen.height, pixels.c_str(), boolean(screen.facts.super_chip),
         boolean(screen.facts.xo_chip), unknown.c_str(), boolean(screen.facts.outside_memory),
-        velmora::first_screen::stop_name(screen.stop));
+        fs::stop_name(screen.stop), guessed.c_str());
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -11,7 +11,18 @@ class MemoryFile final : public File {
   MemoryFile(MemoryFileSystem& fs, std::vector<std::uint8_t>& bytes) : fs_(fs), bytes_(bytes) {
     ++fs_.open_files;
   }
-  ~MemoryFile() override { --fs_.open_files; }
+  ~MemoryFile() override {
+    if (!closed_) --fs_.open_files;
+  }
+
+  Status close() override {
+    if (closed_) return {};
+    closed_ = true;
+    --fs_.open_files;
+    ++fs_.close_requests;
+    if (fs_.close_error) return *fs_.close_error;
+    return {};
+  }
 
   Result<std::size_t> read(std::span<std::uint8_t> buffer) override {
     fs_.read_requests.push_back(buffer.size());
@@ -47,7 +58,7 @@ class MemoryFile final : public File {
 
   std::optional<std::uint64_t> length() override {
     if (fs_.lengths_unknown) return std::nullopt;
-    return bytes_.size();
+    return bytes_.size() - std::min(fs_.grown_after_length, bytes_.size());
   }
   std::optional<std::uint64_t> position() override {
     if (fs_.lengths_unknown) return std::nullopt;
@@ -58,6 +69,7 @@ class MemoryFile final : public File {
   MemoryFileSystem& fs_;
   std::vector<std::uint8_t>& bytes_;
   std::size_t position_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace

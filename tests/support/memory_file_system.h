@@ -38,13 +38,19 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<std::size_t> read_requests;
   // Files that tell neither length nor position, like a pipe.
   bool lengths_unknown = false;
+  // Bytes at the end that came after the length was taken, as another writer
+  // appends them: the length reported leaves them out, reads find them.
+  std::size_t grown_after_length = 0;
   // Reads that never reach an end: every request is filled with zeros, like
   // those of /dev/zero.
   bool endless = false;
   // Consumed one per write request; when empty, every request is accepted whole.
   std::deque<WriteStep> write_script;
   std::optional<IoError> create_error;
+  // What every close() request gives: success, or this failure.
+  std::optional<IoError> close_error;
   std::size_t write_requests = 0;
+  std::size_t close_requests = 0;
   std::size_t open_files = 0;
 
   Result<std::unique_ptr<File>> open_for_reading(const std::string& path) override;

@@ -59,7 +59,11 @@ std::ostream& operator<<(std::ostream& out, const Entry& entry) {
 std::vector<Entry> read_entries(const fs::path& path) {
   std::vector<Entry> entries;
   FileContent* content = tifiles_content_create_regular(tifiles_file_get_model(path.c_str()));
-  EXPECT_EQ(tifiles_file_read_regular(path.c_str(), content), 0) << path;
+  // A read that fails has released the content itself.
+  if (int status = tifiles_file_read_regular(path.c_str(), content); status != 0) {
+    ADD_FAILURE() << path << ": libtifiles could not read it (" << status << ")";
+    return entries;
+  }
   for (unsigned i = 0; i < content->num_entries; ++i) {
     const VarEntry* e = content->entries[i];
     entries.push_back({e->folder, e->name, e->type, e->attr, Bytes(e->data, e->data + e->size)});

@@ -69,10 +69,14 @@ function address(value) {
 // program, or may not run as it should), then the instructions an
 // interpreter must have (XO-CHIP, which says SUPER-CHIP too, else
 // SUPER-CHIP). None for a ROM that is plain CHIP-8, nor when there is no
-// picture.
-export function firstScreenFacts(screen) {
+// picture. For a ROM the CHIP-8 database knows (`known`, knownGame()'s
+// object), its platform, which the row names, says more than these guesses:
+// only that the picture was cut short, when it was.
+export function firstScreenFacts(screen, known = null) {
   if (!hasFirstScreen(screen)) return [];
   const facts = screen.facts ?? {};
+  const cutShort = typeof facts.unknownInstructionAt === "number" || facts.outsideMemory;
+  if (known) return cutShort ? [{ key: "firstScreenKnownCutShort", params: {} }] : [];
   const said = [];
   if (typeof facts.unknownInstructionAt === "number") {
     said.push({ key: "firstScreenUnknownInstruction",

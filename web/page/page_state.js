@@ -102,7 +102,7 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
       begin(READING, files.length);
       const read = [];
       for (const file of files) {
-        read.push(await batch.readFile(file));
+        read.push(await batch.readFile(file, converter.readLimit));
         if (signal.aborted) return;
         progress(read.length);
       }

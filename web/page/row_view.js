@@ -7,7 +7,8 @@
 // ROM not converted, why, in words. Also the warnings' and refusals' texts
 // the page shows elsewhere. Every text is in the reader's language.
 import * as batch from "./batch.js";
-import { drawFirstScreen, firstScreenAlt, firstScreenFacts } from "./first_screen.js";
+import { PICTURE_HEIGHT, PICTURE_WIDTH, drawFirstScreen, firstScreenAlt, firstScreenFacts } from "./first_screen.js";
+import { knownGameTexts } from "./known_game.js";
 import { notConvertedAgain } from "./page_state.js";
 
 const decoder = new TextDecoder();
@@ -84,13 +85,20 @@ export function rowViews(state, translator, { onTick, onRename }) {
   // Each ROM's first screen, run when its row first comes into view, kept
   // for the last few hundred: a rename or a new model keeps the source.
   const screens = new Map();
-  function screenOf(source) {
+  function screenOf(row) {
+    const source = row.source;
     let screen = screens.get(source);
     if (screen) screens.delete(source);
-    else screen = state.converter.firstScreen(source.bytes);
+    // A ROM the database knows runs with its platform's quirks.
+    else screen = state.converter.firstScreen(source.bytes, knownOf(row)?.quirks);
     screens.set(source, screen);
     if (screens.size > SCREENS_KEPT) screens.delete(screens.keys().next().value);
     return screen;
+  }
+
+  // The database's facts of a row's ROM, by its SHA-1, or null.
+  function knownOf(row) {
+    return row.sha1 && state.converter.knownGame ? state.converter.knownGame(row.sha1) : null;
   }
 
   // The pictures are drawn as their rows come into view.
@@ -105,7 +113,7 @@ export function rowViews(state, translator, { onTick, onRename }) {
   function drawPicture(view) {
     if (view.drawn) return;
     const row = state.rows[view.i];
-    view.drawn = drawFirstScreen(view.picture, screenOf(row.source));
+    view.drawn = drawFirstScreen(view.picture, screenOf(row));
     view.picture.hidden = !view.drawn;
     if (view.drawn) view.picture.setAttribute("role", "img");
     inView.unobserve(view.picture);
@@ -128,7 +136,8 @@ export function rowViews(state, translator, { onTick, onRename }) {
     view.tick.dataset.part = "tick";
     view.tickLabel = element("label", { htmlFor: view.tick.id, className: "visually-hidden" });
     view.tick.addEventListener("change", () => onTick(i, view.tick.checked));
-    view.picture = element("canvas", { className: "first-screen" });
+    // Of its size from the start: the row does not grow when it is drawn.
+    view.picture = element("canvas", { className: "first-screen", width: PICTURE_WIDTH, height: PICTURE_HEIGHT });
     view.drawn = false;
     view.line = element("p", { id: "row-" + i, className: "line" });
     const field = element("div", { className: "row-name" });
@@ -141,9 +150,10 @@ export function rowViews(state, translator, { onTick, onRename }) {
     field.append(view.nameLabel, view.input);
     view.warnings = element("div", { className: "warnings", id: "warnings-" + i });
     view.facts = element("p", { className: "first-screen-facts", hidden: true });
+    view.known = element("p", { className: "known-game", hidden: true });
     // The texts beside the picture, which a narrow screen puts under it.
     const body = element("div", { className: "row-body" });
-    body.append(view.line, field, view.warnings, view.facts);
+    body.append(view.line, view.known, field, view.warnings, view.facts);
     item.append(view.tick, view.tickLabel, view.picture, body);
     views.set(view.picture, view);
     inView.observe(view.picture);
@@ -184,6 +194,12 @@ export function rowViews(state, translator, { onTick, onRename }) {
       file: link, variable, rom: origin(row.source),
       romSize: bytes(row.result.romSize), compressedSize: bytes(row.result.compressedSize),
     }));
+    // What the CHIP-8 database knows of the ROM: its title, who made it and
+    // when, its platform and its keys.
+    const known = knownGameTexts(knownOf(row), t());
+    const knownText = known ? [known.title, known.credit, known.platform, known.keys].filter(Boolean).join(" · ") : "";
+    if (view.known.textContent !== knownText) view.known.textContent = knownText;
+    view.known.hidden = knownText === "";
     view.tickLabel.textContent = text("tickLabel", { rom: origin(row.source) });
     view.nameLabel.textContent = text("varNameLabel");
     if (document.activeElement !== view.input) view.input.value = row.varName ?? row.result.variableName;
@@ -200,7 +216,8 @@ export function rowViews(state, translator, { onTick, onRename }) {
     const alt = firstScreenAlt(source.name);
     const label = text(alt.key, alt.params);
     if (view.picture.getAttribute("aria-label") !== label) view.picture.setAttribute("aria-label", label);
-    const facts = firstScreenFacts(screenOf(source)).map(({ key, params }) => text(key, params)).join(" ");
+    const facts = firstScreenFacts(screenOf(state.rows[view.i]), knownOf(state.rows[view.i]))
+        .map(({ key, params }) => text(key, params)).join(" ");
     if (view.facts.textContent !== facts) view.facts.textContent = facts;
     view.facts.hidden = facts === "";
   }

@@ -26,9 +26,17 @@ export function usableName(fileName) {
 // ASCII letters in lower case, as the calculator's keyboard types them:
 // "Tank" and "TANK" are one variable.
 export function foldedKey(folder, varName) {
-  const field = (text) => String.fromCharCode(...encoder.encode(text).subarray(0, 8))
-      .replace(/\0+$/, "").replace(/[A-Z]/g, (letter) => letter.toLowerCase());
-  return JSON.stringify([field(folder), field(varName)]);
+  const a = field(folder);
+  return a.length + a + field(varName);
+}
+
+// A name's field as text of one character a byte, trailing zeros dropped
+// and ASCII letters in lower case. An ASCII name is its own bytes, which
+// toLowerCase folds as the calculator does: the common case is not encoded.
+function field(text) {
+  if (/^[\0-\x7f]*$/.test(text)) return text.slice(0, 8).replace(/\0+$/, "").toLowerCase();
+  return String.fromCharCode(...encoder.encode(text).subarray(0, 8)).replace(/\0+$/, "")
+      .replace(/[A-Z]/g, (letter) => letter.toLowerCase());
 }
 
 // The ticked rows in the page's order, each { fileName, folder, varName,
@@ -36,7 +44,9 @@ export function foldedKey(folder, varName) {
 // each, the rule's name for those that need one, their own for the others.
 // A name already taken, by a row that keeps its own or by an earlier row,
 // gets the smallest number from 2 that makes it unique in place of its end
-// (maze, maze2; spaceinv, spacein2, ..., spacei10).
+// (maze, maze2; spaceinv, spacein2, ..., spacei10), after an "_" where a
+// digit of the name would come right before it (pong2, pong2_2; puzzle15,
+// puzzle_2).
 export function makeNamesUsable(rows) {
   const taken = new Set(rows.filter((row) => !row.needsName)
       .map((row) => foldedKey(row.folder, row.varName)));
@@ -49,14 +59,20 @@ export function makeNamesUsable(rows) {
     const base = usableName(row.fileName);
     const key = foldedKey(row.folder, base);
     let n = tried.get(key) ?? 1;
-    let name = n === 1 ? base : base.slice(0, 8 - String(n).length) + n;
+    let name = n === 1 ? base : numbered(base, n);
     // Each row takes one name, so a number up to rows.length + 1 is free.
-    while (taken.has(foldedKey(row.folder, name))) {
-      ++n;
-      name = base.slice(0, 8 - String(n).length) + n;
-    }
+    while (taken.has(foldedKey(row.folder, name))) name = numbered(base, ++n);
     tried.set(key, n);
     taken.add(foldedKey(row.folder, name));
     return name;
   });
+}
+
+// The name with the number n in place of its end, within 8 bytes; "_" keeps
+// it apart from a digit before it, so that it does not read as part of the
+// title.
+function numbered(name, n) {
+  const digits = String(n);
+  const kept = name.slice(0, 8 - digits.length);
+  return /[0-9]$/.test(kept) ? name.slice(0, 7 - digits.length) + "_" + digits : kept + digits;
 }

@@ -221,7 +221,7 @@ function countGroup() {
   });
   if (size > converter.maxGroupSize) {
     const max = t.text("mebibyteCount", { count: Math.ceil(converter.maxGroupSize / 2 ** 20) });
-    groupSizeText.textContent += " " + t.text("groupOverMax", { max });
+    groupSizeText.textContent = t.text("groupOverMax", { max }) + " " + groupSizeText.textContent;
   }
   // The module names the group ("velmora.89g") even of no ROM.
   const name = converter.group({ ...state.settings, roms: [] }).outputName;

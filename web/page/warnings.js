@@ -12,14 +12,22 @@ const SIGNATURES = [
   ["kindGzip", [0x1f, 0x8b]],
 ];
 
-const decoder = new TextDecoder();
+// A name is shown as it is stored: a byte-order mark in it is a character
+// like any other, which the calculator cannot type.
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+
+// The text of a name field as the calculator stores it (its bytes, at most
+// 8), for showing it.
+export function fieldText(field) {
+  return decoder.decode(field);
+}
 
 // A name the calculator can type: 1 to 8 letters, digits or "_", the
 // first not a digit. `field` is the name as stored, at most 8 bytes. A
 // variable's capital letters are warned about too: the calculator's
 // keyboard types names in lower case, so "TANK" is the variable "tank".
 export function nameWarnings(field, which) {
-  const name = decoder.decode(field);
+  const name = fieldText(field);
   if (name === "") return [{ key: which === "folder" ? "warnFolderEmpty" : "warnNameEmpty" }];
   const warnings = [];
   if (/^[0-9]/.test(name)) warnings.push({ key: "warnNameDigitFirst", params: { name } });

@@ -4,11 +4,11 @@
 // entries whose bytes overlap each other or the directory (the construction
 // that lets a small archive unpack to far more than it holds) refuse the
 // archive, as Info-ZIP's unzip does; each stream is inflated a piece at a
-// time and no further than its declared size. So the work done on an
-// archive stays within a small multiple of its length plus the unpacked
-// limit, and `open` reports it. Archives inside the archive are not opened.
+// time (a short one, as a ROM's is, in one call) and no further than its
+// declared size. So the work done on an archive stays within a small
+// multiple of its length plus the unpacked limit, and `open` reports it. Archives inside the archive are not opened.
 // Every refusal is a message key and its parameters; nothing throws.
-import { Inflate } from "fflate";
+import { Inflate, inflateSync } from "fflate";
 
 // A stream that fails may have inflated its last piece to a thousand times
 // that piece's length first: the last pieces of the damaged entries' streams
@@ -48,8 +48,8 @@ const DEFLATED = 8;
 
 // Compressed bytes handed to the inflater at a time: one piece inflates to
 // at most about a thousand times as much, so a stream that gives more than
-// it declares is caught after little work; an honest ROM's stream is one
-// piece.
+// it declares is caught after little work. An honest ROM's stream is one
+// piece, and a stream of at most one piece is inflated in one call.
 const PIECE = 8 * 1024;
 // The start of an entry too large to unpack comes in smaller pieces, so that
 // taking it costs little more than the bytes it keeps, whatever the stream.
@@ -246,6 +246,23 @@ function inflate(data, size, work, start = false) {
   return { bytes: length === size || (start && length > size) ? out : null, lastPiece };
 }
 
+// A stream of at most PIECE bytes in one call, into a buffer of its size
+// and one byte more: the inflater neither grows a buffer nor keeps state,
+// and a stream that gives more than its size fills that byte. Its work is
+// one piece's, as in inflate().
+function inflateOnce(data, size, work) {
+  if (size === 0) return { bytes: new Uint8Array(0), lastPiece: 0 };
+  work.scanned += data.length;
+  let out;
+  try {
+    out = inflateSync(data, { out: new Uint8Array(size + 1) });
+  } catch {
+    return { bytes: null, lastPiece: data.length };
+  }
+  work.inflated += out.length;
+  return { bytes: out.length === size ? out.subarray(0, size) : null, lastPiece: data.length };
+}
+
 // The first `length` bytes of an entry too large to unpack, enough to tell
 // a text or a picture from a ROM; null when they cannot be had.
 function startOf(bytes, entry, length, work) {
@@ -264,7 +281,7 @@ function unpack(bytes, entry, work) {
   const data = bytes.subarray(entry.dataAt, entry.dataAt + entry.compressedSize);
   let unpacked;
   if (entry.method === DEFLATED) {
-    unpacked = inflate(data, entry.size, work);
+    unpacked = (data.length <= PIECE ? inflateOnce : inflate)(data, entry.size, work);
   } else {
     work.scanned += Math.min(data.length, entry.size);
     unpacked = { bytes: data.length === entry.size ? data.slice() : null, lastPiece: 0 };

@@ -207,6 +207,7 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
 
     test("the drop zone's keyboard equivalent: the file chooser, opened from the keyboard", async () => {
       const page = await openPage(browser);
+      // With no rows yet, no link skips to them.
       await page.keyboard.press("Tab");
       await page.keyboard.press("Tab");
       assert.equal(await page.evaluate(() => document.activeElement.id), "roms");
@@ -253,10 +254,11 @@ for (const { code, browser: browserLanguage } of LANGUAGES) {
           const ratio = contrast(...focused.colours);
           assert.ok(ratio >= 3, `${where}: focus ring contrast ${ratio.toFixed(2)}`);
         }
-        // The summary's actions, then the row: its tick, its download, its name.
+        // The link past the form to the rows, the summary's actions, then the
+        // row (its tick, its download, its name) and the link back.
         assert.deepEqual(order, [
-          "language", "roms", "calc", "folder", "save-all", "save-group", "only-warnings", "clear",
-          "tick-0", "download spaceinvaders.89y", "name-0",
+          "skip-to-rows", "language", "roms", "calc", "folder", "save-all", "save-group", "only-warnings",
+          "clear", "tick-0", "download spaceinvaders.89y", "name-0", "back-to-actions",
         ]);
         await page.close();
       }

@@ -13,6 +13,7 @@ import { before, describe, test } from "node:test";
 import { deflateSync, unzipSync, zipSync } from "fflate";
 
 import * as batch from "../page/batch.js";
+import * as warnings from "../page/warnings.js";
 import * as zip from "../page/zip_reader.js";
 
 import { EVERY_ROW_FILES, EVERY_ROW_SUMMARY } from "./every_row.mjs";
@@ -232,7 +233,7 @@ describe("hostile and damaged archives", () => {
       [Object.assign(atLimit, { name: "pack.zip" }), max],
     ];
     const read = [];
-    for (const [file] of files) read.push(await batch.readFile(file));
+    for (const [file] of files) read.push(await batch.readFile(file, velmora.readLimit));
     assert.deepEqual(read.map((r) => r.bytes.length), files.map(([, length]) => length));
     assert.deepEqual(files.slice(0, 3).map(([file]) => file.read), [4097, 4097, 4097]);
     const made = rows(read);
@@ -248,7 +249,8 @@ describe("hostile and damaged archives", () => {
 
   test("a file that cannot be read is a row that says so", async () => {
     const gone = { name: "gone.ch8", size: 10, arrayBuffer: () => Promise.reject(new Error("It is gone.")) };
-    assert.deepEqual(await batch.readFile(gone), { name: "gone.ch8", readError: "It is gone." });
+    assert.deepEqual(await batch.readFile(gone, velmora.readLimit),
+                     { name: "gone.ch8", readError: "It is gone." });
   });
 
   test("a name without the UTF-8 flag is read as code page 437 unless it is UTF-8", () => {
@@ -290,6 +292,9 @@ describe("warnings", () => {
     ["manual.ch8", null, text("%PDF-1.4\n"), [notRom("kindPdf")]],
     ["roms.ch8", null, new Uint8Array([0x1f, 0x8b, 0x08, 0x00]), [["warnGzip"]]],
     [".ch8", null, rom, [["warnUntitled", { name: ".89y", file: "untitled.89y" }], ["warnNameEmpty"]]],
+    ["\ufeffbrix.ch8", null, rom, [["warnNameCharacters", { name: "\ufeffbrix" }, ["\ufeff"]]]],
+    ["br\ufeffix.ch8", null, rom, [["warnNameCharacters", { name: "br\ufeffix" }, ["\ufeff"]]]],
+    ["\ufeffspace invaders deluxe.ch8", null, rom, [["warnNameCharacters", { name: "\ufeffspace" }, ["\ufeff"]]]],
   ];
   for (const [fileName, varName, bytes, expected] of cases) {
     test(`${JSON.stringify(fileName)} named ${JSON.stringify(varName)}, ${bytes.length} bytes`, () => {
@@ -304,6 +309,15 @@ describe("warnings", () => {
       assert.ok(Buffer.from(row.result.bytes).equals(file));
     });
   }
+
+  test("a byte-order mark in a name, chosen or in a ZIP, is shown as the calculator stores it", () => {
+    const archive = zipSync({ "roms/\ufeffbrix.ch8": rom });
+    for (const row of rows([{ name: "\ufeffbrix.ch8", bytes: rom }, { name: "pack.zip", bytes: archive }]).rows) {
+      assert.deepEqual(Array.from(row.result.variable.subarray(0, 3)), [0xef, 0xbb, 0xbf]);
+      assert.equal(warnings.fieldText(row.result.variable), "\ufeffbrix");
+      assert.deepEqual(row.warnings.map((warning) => warning.characters), [["\ufeff"]]);
+    }
+  });
 
   test(".ch8 is offered as untitled.89y with the same bytes", () => {
     const row = batch.convertRow(velmora, { name: ".ch8", bytes: rom }, { calc: "v200", folder: "main" });

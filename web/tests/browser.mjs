@@ -266,9 +266,9 @@ const axeSource = fs.readFileSync(
 export const WCAG21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
 
 // axe-core, put into this tab only (the page itself never holds it), run on
-// the whole document: its violations, undecided checks and the rules that
-// found nothing to check, each by rule id.
-export async function audit(page) {
+// the whole document with the rules of `tags`: its violations, undecided
+// checks and the rules that found nothing to check, each by rule id.
+export async function audit(page, tags = WCAG21_AA) {
   // Evaluated through the DevTools protocol: the page's own policy, which
   // allows no script but its own, stays in force for the page.
   await page.evaluate(axeSource);
@@ -287,5 +287,5 @@ export async function audit(page) {
       incomplete: result.incomplete.map(summary),
       inapplicable: result.inapplicable.map((rule) => rule.id),
     };
-  }, WCAG21_AA);
+  }, tags);
 }

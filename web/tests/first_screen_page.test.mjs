@@ -62,8 +62,8 @@ const LANGUAGE_ROWS = [
   { code: "en", alt: "First screen of corners.ch8",
     fact: "It stops on an unknown instruction at 0x206: this may not be a CHIP-8 program." },
   { code: "fr", alt: "Premier écran de corners.ch8",
-    fact: "Il s’arrête sur une instruction inconnue à l’adresse 0x206\u00a0: ce n’est peut-être pas un " +
-          "programme CHIP-8." },
+    fact: "Le programme s’arrête sur une instruction inconnue à l’adresse 0x206\u00a0: le fichier " +
+          "n’est peut-être pas un programme CHIP-8." },
   { code: "de", alt: "Erster Bildschirm von corners.ch8",
     fact: "Der Ablauf endet bei einem unbekannten Befehl an der Adresse 0x206: Vielleicht ist das kein " +
           "CHIP-8-Programm." },

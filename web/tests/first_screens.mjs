@@ -17,7 +17,10 @@ export const NO_FACTS = {
   superChip: false, xoChip: false, unknownInstructionAt: null, outsideMemory: false,
 };
 
-// The cases as the file's opening describes them.
+// The cases as the file's opening describes them: { name, profiles (the
+// platforms each run gives the same outcome with; none when guessed),
+// guessed (the platform the guess must choose, or null), rom, width, height,
+// picture, facts, stop }.
 export function handMadeCases() {
   const file = path.join(repo, "tests/support/first_screens.txt");
   const cases = [];
@@ -29,12 +32,16 @@ export function handMadeCases() {
     }
     const [, key, value] = /^(\w+): (.*)$/.exec(line) ?? [];
     if (key === "name") {
-      cases.push({ name: value, rom: [], picture: "", facts: { ...NO_FACTS } });
+      cases.push({ name: value, profiles: ["xochip"], guessed: null, rom: [], picture: "",
+                   facts: { ...NO_FACTS } });
       continue;
     }
     const current = cases.at(-1);
     assert.ok(current, `before any case: ${line}`);
-    if (key === "rom") {
+    if (key === "profile") {
+      current.profiles = value.split(" ");
+      if (current.profiles[0] === "guess") [, current.guessed] = current.profiles.splice(0);
+    } else if (key === "rom") {
       for (const pair of value.replace(/ /g, "").match(/../g)) current.rom.push(parseInt(pair, 16));
     } else if (key === "screen") {
       [current.width, current.height] = value.split("x").map(Number);

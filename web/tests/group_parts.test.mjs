@@ -112,10 +112,26 @@ describe("the parts", () => {
         if (next) assert.ok(groupParts.groupSize(velmora, [...part.rows, next]) > budget);
       }
     }
-    // One row larger than the budget is a part of its own.
-    const alone = groupParts.parts(velmora, rows.slice(0, 3), 100);
-    assert.deepEqual(alone.map((part) => part.rows.length), [1, 1, 1]);
   });
+
+  // [what, how many rows of one ROM, the budget from them, the rows in each part]
+  const exact = (rows, count) => groupParts.groupSize(velmora, rows.slice(0, count));
+  const cases = [
+    ["a part of exactly the budget is not cut early", 12, (rows) => exact(rows, 5), [5, 5, 2]],
+    ["one byte less, and it is", 12, (rows) => exact(rows, 5) - 1, [4, 4, 4]],
+    ["all rows at exactly the budget: one part", 7, (rows) => exact(rows, 7), [7]],
+    ["a row larger than the budget is a part of its own", 3, () => 100, [1, 1, 1]],
+    ["no rows: no part", 0, () => velmora.variableRam, []],
+  ];
+  for (const [what, count, budget, expected] of cases) {
+    test(what, () => {
+      const same = Array.from({ length: count }, (_, i) => ({ name: `r${i}.ch8`, bytes: roms[0].bytes }));
+      const rows = convertedRows(same, { calc: "ti89", folder: "main" });
+      const parts = groupParts.parts(velmora, rows, budget(rows));
+      assert.deepEqual(parts.map((part) => part.rows.length), expected);
+      assert.deepEqual(parts.flatMap((part) => part.rows), rows);
+    });
+  }
 
   for (const { calc, extension } of CALCS) {
     test(`${calc}: libtifiles reads each part back; together they are the single files`, (t) => {

@@ -5,8 +5,8 @@
 // convert; an empty ZIP. Each ends with a status in words and the Stop
 // control gone, no error thrown in the page, every row counted by the
 // summary and each of the model chosen, and the page converting normally
-// afterwards. The converter and, for a ZIP, the processor are slowed so
-// that each phase lasts long enough to be interrupted in it.
+// afterwards. The converter is slowed so that a conversion lasts long
+// enough to be interrupted in it.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -37,17 +37,14 @@ function pack(count = PACK, prefix = "game", first = 0) {
 const slowPage = () => openAlteredPage(browser, { slowConvert: 1 }, { width: 1100, height: 900 });
 
 // A pack dropped, and the page waited for until its work is in `phase`
-// (what the status element says of it, not out loud); a ZIP is unpacked
-// on a processor slowed for it.
+// (what the status element says of it, not out loud).
 async function busyWith(page, files, phase) {
-  if (phase === "unpacking") await page.emulateCPUThrottling(12);
   await dropFiles(page, files);
   await page.waitForSelector(`#status[data-phase="${phase}"]`, { timeout: 60_000 });
   assert.equal(await page.$eval("#stop", (stop) => stop.hidden), false, "Stop is offered");
 }
 
 async function settled(page) {
-  await page.emulateCPUThrottling(1);
   await page.waitForFunction(() => document.getElementById("stop").hidden &&
       document.getElementById("status").dataset.phase === "", { timeout: 120_000 });
   return page.$eval("#status", (status) => status.textContent);
@@ -89,8 +86,20 @@ const INTERRUPTIONS = [
     await page.evaluate(() => window.letRead());
   }, { status: /^Stopped while reading 2\u00a0files: nothing was added\.$/, rows: 0 }],
   ["Stop while a ZIP is unpacked", async (page) => {
-    await busyWith(page, [pack(6000)], "unpacking");
-    await page.click("#stop");
+    // Unpacking takes too short a time to click in: Stop is clicked the
+    // moment the page says it unpacks.
+    await page.evaluate(() => {
+      const status = document.getElementById("status");
+      new MutationObserver((_, observer) => {
+        if (status.dataset.phase !== "unpacking") return;
+        observer.disconnect();
+        window.stopOffered = !document.getElementById("stop").hidden;
+        document.getElementById("stop").click();
+      }).observe(status, { attributes: true });
+    });
+    await dropFiles(page, [pack(3000)]);
+    await page.waitForFunction(() => window.stopOffered !== undefined);
+    assert.equal(await page.evaluate(() => window.stopOffered), true, "Stop is offered while unpacking");
   }, { status: /^Stopped while unpacking: none of the files was added\.$/, rows: 0 }],
   ["Stop while converting", async (page) => {
     await busyWith(page, [pack()], "converting");

@@ -2,9 +2,11 @@
 // byte for byte for the real ROMs on every model, the same names for the
 // folder and variable name cases, and the same refusal of a ROM over 4096
 // bytes; its group file against libtifiles, which reads it back entry by
-// entry and groups the command line's files into the same bytes.
+// entry and groups the command line's files into the same bytes, and a
+// malformed group request that frees no group it did not make.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import { createHash } from "node:crypto";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { before, describe, test } from "node:test";
@@ -83,10 +85,32 @@ describe("size limit", () => {
     assert.equal(velmora.maxRomSize, 4096);
   });
 
+  test("the module tells the page how much of a file to read and how a ROM too long is refused", () => {
+    assert.equal(velmora.readLimit, 4097);
+    assert.equal(velmora.tooLongError, "Kind(InvalidData)");
+    assert.equal(convert("ti89", "over.ch8", Buffer.alloc(velmora.readLimit)).error, velmora.tooLongError);
+  });
+
   test("a ROM larger than the module's memory is refused like any other", () => {
     const huge = convert("ti89", "huge.ch8", Buffer.alloc(32 << 20));
     assert.equal(huge.error, "Kind(InvalidData)");
     assert.equal(huge.romSize, 32 << 20);
+  });
+});
+
+describe("sha1", () => {
+  const nodeSha1 = (bytes) => createHash("sha1").update(bytes).digest("hex");
+
+  test("the same digest as node:crypto at every padding edge, for large files and every real ROM", (t) => {
+    const sizes = [0, 1, 3, 55, 56, 63, 64, 65, 119, 120, 4095, 4096, 4097, 1 << 20];
+    for (const size of sizes) {
+      const bytes = new Uint8Array(size).map((_, i) => (i * 131 + size) & 0xff);
+      assert.equal(velmora.sha1(bytes), nodeSha1(bytes), `${size} bytes`);
+    }
+    assert.equal(velmora.sha1(new TextEncoder().encode("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    const roms = realRoms();
+    if (!roms) return t.skip(`${romsDir} is not there`);
+    for (const rom of roms) assert.equal(velmora.sha1(new Uint8Array(rom.bytes)), nodeSha1(rom.bytes), rom.name);
   });
 });
 
@@ -145,6 +169,32 @@ describe("names", () => {
   test("the extension follows the model", () => {
     for (const { calc, extension } of CALCS)
       assert.equal(assertSameAsNative("roms.ch8", rom, calc).outputName, "roms" + extension);
+  });
+
+  // What no Linux shell can pass: the Windows build's command line keeps an
+  // unpaired surrogate as its own three bytes (and then refuses the name as
+  // not UTF-8); the page has no such check, so those bytes are stored.
+  test("an unpaired surrogate in a name is its own three bytes, as in the Windows build", () => {
+    const cases = [
+      ["pong.ch8", { varName: "x\ud800" }, [0x78, 0xed, 0xa0, 0x80]],
+      ["pong.ch8", { varName: "\udc00y" }, [0xed, 0xb0, 0x80, 0x79]],
+      // A high surrogate before a letter leaves the letter alone.
+      ["pong.ch8", { varName: "\ud800a" }, [0xed, 0xa0, 0x80, 0x61]],
+      ["x\udfff.ch8", {}, [0x78, 0xed, 0xbf, 0xbf]],
+      // A pair is one character.
+      ["\ud83d\ude00.ch8", {}, [0xf0, 0x9f, 0x98, 0x80]],
+    ];
+    for (const [fileName, options, variable] of cases) {
+      const result = convert("ti89", fileName, rom, options);
+      assert.deepEqual([...result.variable], variable, JSON.stringify([fileName, options]));
+      assert.deepEqual([...result.bytes.subarray(64, 72)], [...variable, 0, 0, 0, 0]);
+    }
+    const folder = "f\ud800";
+    const group = velmora.group({ calc: "ti89", folder, roms: [{ fileName: "x\ud800.ch8", rom }] });
+    const stored = convert("ti89", "x\ud800.ch8", rom, { folder });
+    assert.deepEqual([...stored.folder], [0x66, 0xed, 0xa0, 0x80]);
+    assert.ok(Buffer.from(group.bytes).includes(Buffer.from([0x66, 0xed, 0xa0, 0x80, 0, 0, 0, 0])));
+    assert.ok(Buffer.from(group.bytes).includes(Buffer.from([0x78, 0xed, 0xa0, 0x80, 0, 0, 0, 0])));
   });
 
   test("a calculator the command line does not know is refused", () => {
@@ -207,4 +257,45 @@ describe("group file", () => {
     assert.equal(wrong.outputName, "velmora.89g");
     assert.match(wrong.error, /TypeError/);
   });
+
+  test("a malformed request touches no group the module did not make: no call into it traps", async () => {
+    const { module, traps } = await watchedModule();
+    const rom = { fileName: "a.ch8", rom: new Uint8Array([0x12, 0x00]) };
+    const good = () => module.group({ calc: "ti89", folder: "main", roms: [rom] });
+    const made = good();
+    for (const [what, request] of [
+      ["no request", null], ["undefined", undefined], ["a calculator that throws", { get calc() { throw new Error("no"); } }],
+      ["no ROMs", { calc: "ti89", folder: "main", roms: null }], ["a ROM that is null", { calc: "ti89", folder: "main", roms: [null] }],
+    ]) {
+      assert.ok(module.group(request).error, what);
+      assert.deepEqual(traps, [], what);
+    }
+    assert.deepEqual(good(), made);
+  });
 });
+
+// A module of its own whose every call into the WebAssembly is watched: the
+// traps (a wasm fault, such as freeing what was never allocated) that
+// reached a caller, even one that went on.
+async function watchedModule() {
+  const traps = [];
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const { instance, module } = await instantiate(...args);
+    const exports = Object.fromEntries(Object.entries(instance.exports).map(([name, value]) => [
+      name, typeof value !== "function" ? value : (...values) => {
+        try {
+          return value(...values);
+        } catch (error) {
+          traps.push(String(error));
+          throw error;
+        }
+      }]));
+    return { instance: { exports }, module };
+  };
+  try {
+    return { module: await createRequire(import.meta.url)(modulePath)(), traps };
+  } finally {
+    WebAssembly.instantiate = instantiate;
+  }
+}

@@ -1,21 +1,28 @@
 // A ROM pack through the batch functions the page calls, in Node with the
 // built module: clashes as the calculator sees them (letters in either case
-// one), the saved ZIP's entry names distinct in any case, ticking a row in
-// and out of the ZIP and the group, a repeated ROM unticked and saying
-// which it repeats (across two choices too), "Make all names usable" giving
+// one), the saved ZIP's entries stored under names distinct in any case that
+// Windows can create, as Info-ZIP's unzip reads them, ticking a row in
+// and out of the ZIP and the group, a known ROM never set aside, a repeated ROM unticked and saying
+// which it repeats (across two choices too) by the SHA-1 of its bytes while
+// it is left out, "Make all names usable" giving
 // the command line's files and doing nothing the second time, a refused
 // entry or a failing module as a row that says so, the clash warning's size
 // bounded however many rows clash, and long work in slices that can stop.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import fs from "node:fs";
 import { createRequire } from "node:module";
+import path from "node:path";
 import { before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
 import * as batch from "../page/batch.js";
 import * as language from "../page/language.js";
+import * as zip from "../page/zip_reader.js";
 
-import { modulePath, runNative } from "./support.mjs";
+import { modulePath, realRoms, romsDir, runNative, scratchDir } from "./support.mjs";
 
 let velmora;
 before(async () => {
@@ -43,6 +50,29 @@ function take(...choices) {
 }
 
 const names = (rows) => rows.map((row) => row.varName ?? row.result.variableName);
+const sha1 = (bytes) => createHash("sha1").update(bytes).digest("hex");
+
+// `bytes` and four more that give it the CRC-32 of `target`: the CRC of the
+// appended word undoes the difference, by running the register backwards.
+function crcTwin(target, bytes) {
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const register = (data) => data.reduce((c, b) => (table[(c ^ b) & 0xff] ^ (c >>> 8)) >>> 0, 0xffffffff);
+  const want = register(target);
+  const from = register(bytes);
+  // Backwards from the register wanted after four bytes: each step's table
+  // entry is known by its top byte, which no shifted register has.
+  let c = want;
+  for (let k = 0; k < 4; ++k) {
+    const top = table.findIndex((entry) => entry >>> 24 === c >>> 24);
+    c = (((c ^ table[top]) << 8) | top) >>> 0;
+  }
+  const tail = [0, 1, 2, 3].map((k) => ((from ^ c) >>> (8 * k)) & 0xff);
+  return Uint8Array.from([...bytes, ...tail]);
+}
 
 describe("clashes as the calculator sees them", () => {
   // The file names, then for each row the rows it clashes with.
@@ -73,6 +103,61 @@ describe("clashes as the calculator sees them", () => {
     assert.deepEqual([index.others(2), index.clashCount], [[], 0]);
   });
 
+  test("the index kept one change at a time says what the rows say, whatever the order of the changes", () => {
+    // Rows that take one of a few names, in or out, many sharing one name;
+    // after every change the index against the rows themselves.
+    const pool = ["game", "GAME", "game", "maze", "Bad name", "x"];
+    const variants = pool.flatMap((name) => [true, false].map((ticked) => (
+      { ...batch.convertRow(velmora, { name: "a.ch8", bytes: rom(0) }, settings, name), ticked })));
+    const refused = batch.convertRow(velmora, { name: "big.ch8", declaredSize: 5000 }, settings);
+    let state = 7;
+    const random = (n) => ((state = (Math.imul(state, 1103515245) + 12345) >>> 0) >>> 8) % n;
+    const rows = [];
+    const index = batch.clashIndex(settings);
+    const key = (row) => (batch.counted(row) ? batch.clashKey(row, settings) : null);
+    const others = (i) => rows.flatMap((row, j) => (j !== i && key(row) !== null && key(row) === key(rows[i]) ? [j] : []));
+    const check = (what) => {
+      const expected = rows.map((_, i) => others(i));
+      assert.deepEqual(rows.map((_, i) => index.others(i)), expected, what);
+      rows.forEach((_, i) => assert.deepEqual(batch.clashWarning(index, i), expected[i].length === 0 ? null :
+          { key: "warnClash", others: expected[i].slice(0, 3), count: expected[i].length }, `${what}: row ${i}`));
+      const keys = rows.map(key).filter((k) => k !== null);
+      const clashes = new Set(keys.filter((k, i) => keys.indexOf(k) !== i)).size;
+      assert.equal(index.clashCount, clashes, what);
+      assert.deepEqual(batch.summary(rows, index, 0), {
+        roms: rows.filter(batch.counted).length, refused: rows.filter((row) => !batch.converted(row)).length,
+        unticked: rows.filter((row) => batch.converted(row) && !row.ticked).length, leftOut: 0,
+        namesToFix: rows.filter((row, i) => batch.counted(row) && (batch.nameNeedsFixing(row) || expected[i].length)).length,
+        clashes,
+      }, what);
+    };
+    const change = (i, row) => {
+      const before = i < rows.length ? others(i) : [];
+      rows[i] = row;
+      const touched = index.set(i, row);
+      const expected = [...new Set([i, ...before, ...others(i)])].sort((a, b) => a - b);
+      assert.deepEqual([...touched].sort((a, b) => a - b), expected, `row ${i}`);
+      rows.forEach((_, j) => assert.equal(touched.has(j), expected.includes(j), `row ${i}, has ${j}`));
+    };
+    for (let i = 0; i < 60; ++i) change(i, i % 17 === 5 ? refused : variants[random(3) * 2]);
+    check("added");
+    for (let step = 0; step < 600; ++step) {
+      change(random(rows.length), random(20) ? variants[random(variants.length)] : refused);
+      if (step % 50 === 0) check(`step ${step}`);
+    }
+    check("changed");
+    // All under one name, then renamed away from the first on, as "Make all
+    // names usable" does, and back from the last on.
+    rows.forEach((_, i) => change(i, variants[0]));
+    check("one name");
+    for (let i = 1; i < rows.length; ++i) {
+      change(i, variants[6]);
+      assert.deepEqual(batch.clashWarning(index, 0)?.others ?? [], others(0).slice(0, 3), `renamed ${i}`);
+    }
+    for (let i = rows.length - 1; i > 0; --i) change(i, variants[0]);
+    check("back");
+  });
+
   test("the ZIP's entries differ in more than case, so that none overwrites another when unpacked", () => {
     const { rows } = take(["Tank.ch8", "TANK.ch8", "tank.rom", "pong.ch8", "Tank (2).ch8"]
         .map((name, i) => [name, rom(i)]));
@@ -82,6 +167,88 @@ describe("clashes as the calculator sees them", () => {
     assert.deepEqual(Object.values(entries), rows.map((row) => row.result.bytes));
   });
 });
+
+describe("the saved ZIP unpacks everywhere", () => {
+  // [file name, the ZIP's entry for it]: the characters Windows reserves and
+  // control characters replaced, device names changed in any case, with an
+  // extension or not, and the names still distinct as Windows compares them.
+  const cases = [
+    ["Tetris: Deluxe.ch8", "Tetris_ Deluxe.89y"],
+    ["what?.ch8", "what_.89y"],
+    ['a<b>c"d|e*f.ch8', "a_b_c_d_e_f.89y"],
+    ["tab\there.ch8", "tab_here.89y"],
+    ["bell\u0007\u007f.ch8", "bell__.89y"],
+    ["CON.ch8", "CON_.89y"],
+    ["aux", "aux_.89y"],
+    ["com1.ch8", "com1_.89y"],
+    ["Lpt9.rom", "Lpt9_.89y"],
+    ["nul.tar.ch8", "nul_.tar.89y"],
+    ["prn .ch8", "prn_ .89y"],
+    ["com10.ch8", "com10.89y"],
+    ["console.ch8", "console.89y"],
+    ["lpt.ch8", "lpt.89y"],
+    ["what_.ch8", "what_ (2).89y"],
+    ["CON_.ch8", "CON_ (2).89y"],
+  ];
+
+  test("names Windows cannot create are made safe and kept distinct; each row's own link is the command line's", (t) => {
+    const files = cases.map(([name], i) => [name, rom(i)]);
+    const { rows } = take(files);
+    rows.forEach((row, i) => {
+      const [[name]] = runNative(files[i][0], files[i][1], "ti89").written;
+      assert.equal(row.downloadName, name, files[i][0]);
+    });
+    const saved = batch.zipFile(rows, settings).bytes;
+    const entries = unzipSync(saved);
+    assert.deepEqual(Object.keys(entries), cases.map(([, entry]) => entry));
+    assert.deepEqual(Object.values(entries), rows.map((row) => row.result.bytes));
+    unzipChecks(t, saved, cases.map(([, entry]) => entry));
+  });
+
+  test("the rule alone: trailing dots and spaces dropped, every device name", () => {
+    for (const [name, safe] of [
+      ["game.", "game"], ["game. .", "game"], ["game ", "game"], [". .", "_"], ["", "_"],
+      ["a/b\\c", "a_b_c"], ["CON", "CON_"], ["con.", "con_"], ["Com\u00b9.89y", "Com\u00b9_.89y"],
+      ...["CON", "PRN", "AUX", "NUL", ...[..."0123456789"].flatMap((d) => ["COM" + d, "LPT" + d])]
+          .flatMap((device) => [[device.toLowerCase() + ".x", device.toLowerCase() + "_.x"], [device, device + "_"]]),
+    ]) assert.equal(batch.windowsName(name), safe, name);
+  });
+
+  test("a ZIP of stored files that Info-ZIP's unzip tests and lists", (t) => {
+    const { rows } = take(Array.from({ length: 5 }, (_, i) => [`r${i}.ch8`, rom(i)]));
+    const saved = batch.zipFile(rows, settings).bytes;
+    const view = new DataView(saved.buffer, saved.byteOffset, saved.length);
+    const methods = [];
+    for (let at = 0; at + 46 <= saved.length; ++at)
+      if (view.getUint32(at, true) === 0x02014b50) methods.push(view.getUint16(at + 10, true));
+    assert.deepEqual(methods, [0, 0, 0, 0, 0], "every entry stored");
+    unzipChecks(t, saved, rows.map((row) => row.downloadName));
+  });
+
+  test("10,000 rows of one name: every entry numbered in turn", () => {
+    const names = batch.zipEntryNames(Array(10_000).fill("Game.89y"));
+    assert.deepEqual(names, ["Game.89y", ...Array.from({ length: 9999 }, (_, i) => `Game (${i + 2}).89y`)]);
+    assert.deepEqual(batch.zipEntryNames(["a.89y", "a (2).89y", "A.89y", "a (2).89y"]),
+                     ["a.89y", "a (2).89y", "A (3).89y", "a (2) (2).89y"]);
+  });
+});
+
+// Info-ZIP's unzip, when it is there: it tests every entry and lists them
+// under `names`.
+function unzipChecks(t, saved, names) {
+  if (spawnSync("unzip", ["-v"]).status !== 0) return t.diagnostic("no unzip here");
+  const dir = scratchDir("velmora-saved-zip-");
+  try {
+    const file = path.join(dir, "saved.zip");
+    fs.writeFileSync(file, saved);
+    const tested = spawnSync("unzip", ["-t", file], { encoding: "utf8" });
+    assert.equal(tested.status, 0, tested.stdout + tested.stderr);
+    const listed = spawnSync("unzip", ["-Z1", file], { encoding: "utf8" });
+    assert.deepEqual(listed.stdout.split("\n").filter(Boolean), names);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 describe("rows in or out", () => {
   test("ticking a row out and in again changes the ZIP, the group and the counts", () => {
@@ -128,6 +295,24 @@ describe("rows in or out", () => {
     assert.equal(index.clashCount, 0);
     // A rename keeps it unticked.
     assert.equal(batch.renamed(velmora, rows[2], settings, "tank2").ticked, false);
+    // Ticked, it is no longer left out and says so no more; unticked again, it does.
+    const sameRom = () => batch.rowWarnings(rows, index, 2).some((warning) => warning.key === "warnSameRom");
+    for (const ticked of [true, false]) {
+      index.set(2, rows[2] = { ...rows[2], ticked });
+      assert.equal(sameRom(), !ticked, `ticked: ${ticked}`);
+    }
+  });
+
+  test("repeats are found by the SHA-1 of the bytes: a CRC-32 collision is no repeat", () => {
+    // Four bytes after a ROM can give it any CRC-32: these give rom(1)'s.
+    const forged = crcTwin(rom(1), rom(2));
+    assert.equal(zip.crc32(forged), zip.crc32(rom(1)));
+    const { rows } = take([["a.ch8", rom(1)], ["b.ch8", forged], ["c.ch8", Uint8Array.from(rom(1))]]);
+    assert.deepEqual(rows.map((row) => [row.ticked, row.sameAs?.name ?? null]),
+                     [[true, null], [true, null], [false, "a.ch8"]]);
+    assert.deepEqual(rows.map((row) => row.sha1), [rom(1), forged, rom(1)].map(sha1));
+    // Renamed or for another model, a row keeps its digest.
+    assert.equal(batch.renamed(velmora, rows[1], { calc: "v200", folder: "x" }, "b2").sha1, sha1(forged));
   });
 });
 
@@ -156,7 +341,7 @@ describe("Make all names usable", () => {
       const [[, file]] = runNative(row.source.name, row.source.bytes, "ti89", ["-f", "main", "-v", row.varName])
           .written;
       assert.ok(Buffer.from(row.result.bytes).equals(file), row.varName);
-      assert.match(row.varName, /^[a-z][a-z0-9]{0,7}$/);
+      assert.match(row.varName, /^[a-z][a-z0-9_]{0,7}$/);
       assert.deepEqual(batch.rowWarnings(rows, index, i), []);
     }
     assert.equal(new Set(after).size, after.length);
@@ -201,7 +386,7 @@ describe("every entry's fate on its row", () => {
       new File([rom(4)], "d.ch8"),
     ];
     const read = [];
-    for (const file of files) read.push(await batch.readFile(file));
+    for (const file of files) read.push(await batch.readFile(file, velmora.readLimit));
     const { rows } = take(read.map((file) => [file.name, file.bytes]));
     assert.deepEqual(rows.map((row) => [row.source.name, row.source.refusal?.key ?? row.downloadName]), [
       ["a.ch8", "reasonDamagedEntry"], ["b.ch8", "b.89y"], ["c.ch8", "reasonEncrypted"], ["d.ch8", "d.89y"],
@@ -212,10 +397,33 @@ describe("every entry's fate on its row", () => {
     }
   });
 
+  test("a ROM the database knows is a row under any name; an entry left packed is set aside by its name", (t) => {
+    const known = (realRoms() ?? []).find((r) => velmora.knownGame(velmora.sha1(r.bytes)));
+    if (!known) return t.skip(`no known ROM in ${romsDir}`);
+    const isKnown = (bytes) => velmora.knownGame(velmora.sha1(bytes)) !== null;
+    const site = damaged(zipSync({ "js/jquery.min.js": rom(1), "js/app.ch8": rom(2) }, { level: 0 }), "js/jquery.min.js");
+    const all = batch.sources([
+      { name: "README.txt", bytes: known.bytes }, { name: ".nvmrc", bytes: known.bytes },
+      { name: "README.txt", bytes: new TextEncoder().encode("A note beside the games, in words.\n") },
+      { name: "site.zip", bytes: site },
+    ], velmora.maxRomSize, isKnown);
+    assert.deepEqual(all.map((source) => [source.name, source.setAside ?? source.refusal?.key ?? null]), [
+      ["README.txt", null], [".nvmrc", null], ["README.txt", "kindDocument"],
+      ["jquery.min.js", "kindScript"], ["app.ch8", null],
+    ]);
+  });
+
   test("a module that fails on a ROM gives a refused row, with no warnings", () => {
     const failing = { convert() { throw new Error("Aborted(OOM)"); } };
     const row = batch.convertRow(failing, { name: "a.ch8", bytes: rom(1) }, settings);
     assert.deepEqual([row.result, row.warnings], [{ error: "Error: Aborted(OOM)", failed: true }, []]);
+  });
+
+  test("a module that fails to give a digest: the rows convert, and none is taken for a repeat", () => {
+    const failing = { convert: (request) => velmora.convert(request), sha1() { throw new Error("Aborted(OOM)"); } };
+    const rows = batch.addRows(failing, [{ name: "a.ch8", bytes: rom(1) }, { name: "b.ch8", bytes: rom(1) }],
+                               settings, batch.romIndex());
+    assert.deepEqual(rows.map((row) => [row.downloadName, row.sha1, row.ticked]), [["a.89y", null, true], ["b.89y", null, true]]);
   });
 });
 

@@ -107,7 +107,7 @@ describe("a ROM pack on the page", { timeout: 120_000 }, () => {
     shown = await rowsShown(page);
     const ticked = shown.map((row, i) => ({ ...row, rom: roms[i] })).filter((row) => row.ticked);
     const names = ticked.map((row) => row.name);
-    for (const name of names) assert.match(name, /^[a-z][a-z0-9]{0,7}$/, "typable and lower-case");
+    for (const name of names) assert.match(name, /^[a-z][a-z0-9_]{0,7}$/, "typable and lower-case");
     assert.equal(new Set(names).size, names.length, names.join(" "));
     assert.equal(shown[9].name, "Tank", "an unticked row keeps its name");
     // The README's picture: the results, from their summary down.

@@ -306,7 +306,7 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     const status = () => page.$eval("#status", (p) => p.textContent);
     assert.equal(await status(), "5\u00a0ROMs converted.");
     const counts = () => page.$eval("#counts", (p) => (p.hidden ? null : p.textContent));
-    assert.equal(await counts(), "4\u00a0names to fix; 1\u00a0name given to more than one ROM.");
+    assert.equal(await counts(), "4\u00a0names to fix; 1\u00a0duplicate name.");
     const group = () => page.$eval("#save-group", (a) => {
       const why = document.getElementById("group-blocked");
       return {

@@ -2,8 +2,11 @@
 // module's source: notes in the shapes real packs hold them (UTF-8 and
 // Latin-1, one line or many, LF or CRLF, a DOS end byte, listings of any
 // extension), documents, pictures and system files by name or by their
-// first bytes; and never a ROM: every real one, random bytes of many
-// lengths, and programs written only with printable opcodes.
+// first bytes, a web player's scripts, style sheets, JSON, source maps and
+// icon, key maps and dotfiles, by name and by content, the text rule at each
+// of its edges; and never a ROM: every real one under every name it may
+// have, random bytes of many lengths, programs written only with printable
+// opcodes, and whatever a ROM the CHIP-8 database knows looks like.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
@@ -46,6 +49,28 @@ const PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const DS_STORE = bytes(0, 0, 0, 1, ..."Bud1", 0, 0, 0x10, 0, 0, 0, 0x08, 0);
 const ROM = bytes(0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xd0, 0x15, 0x12, 0x00);
 
+// A web player's files as its minifier writes them: one line, longer than
+// 4096 bytes, with few spaces.
+const repeatedTo = (text, length) => text.repeat(Math.ceil(length / text.length)).slice(0, length);
+const MINIFIED_JS = repeatedTo('/*! jQuery v3.7.1 | (c) OpenJS Foundation and other contributors */!function(e,t){' +
+    '"use strict";"object"==typeof module&&"object"==typeof module.exports?module.exports=e.document?t(e,!0):' +
+    'function(e){if(!e.document)throw new Error("jQuery requires a window with a document");return t(e)}:t(e)}' +
+    '("undefined"!=typeof window?window:this,function(C,e){var t=[],r=Object.getPrototypeOf,s=t.slice,' +
+    'g=t.flat?function(e){return t.flat.call(e)}:function(e){return t.concat.apply([],e)},u=t.push,i=t.indexOf;', 9000);
+const MINIFIED_CSS = repeatedTo('/*! Bootstrap v5.3.2 (https://getbootstrap.com/) */:root,[data-bs-theme=light]' +
+    '{--bs-blue:#0d6efd;--bs-indigo:#6610f2;--bs-purple:#6f42c1;--bs-pink:#d63384;--bs-red:#dc3545;' +
+    '--bs-font-sans-serif:system-ui,-apple-system,"Segoe UI",Roboto}.btn-primary{--bs-btn-color:#fff;' +
+    '--bs-btn-bg:#0d6efd;--bs-btn-border-color:#0d6efd}', 6000);
+const JSON_DATA = JSON.stringify({ name: "chip8-player", version: "1.0.0", roms: ["pong.ch8", "tetris.ch8"],
+                                   keys: { up: 5, down: 8, left: 7, right: 9 } });
+const SOURCE_MAP = JSON.stringify({ version: 3, file: "startup.min.js", sources: ["startup.js"],
+                                    mappings: "AAAA,SAASA,EAAOC,GACd,OAAOA,EAAIC;AAGhB,IAAMC,EAAMH,EAAK,EAAG" });
+// A 16x16 icon's directory and the start of its bitmap.
+const ICO = bytes(0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 0x68, 4, 0, 0, 0x16, 0, 0, 0, 0x28, 0, 0, 0);
+// A key map for a CHIP-8 player: the PC key of each of the 16 CHIP-8 keys.
+const KEY_MAP = bytes(0x58, 0x31, 0x32, 0x33, 0x51, 0x57, 0x45, 0x41, 0x53, 0x44, 0x5a, 0x43, 0x34, 0x52, 0x46, 0x56);
+const NOTE_15 = "Pong, 2 players";
+
 describe("what is set aside, and why", () => {
   const cases = [
     // [what, file name, bytes, kind or null]
@@ -80,6 +105,32 @@ describe("what is set aside, and why", () => {
     ["PNG bytes named .ch8", "photo.ch8", bytes(...PNG, 0, 0, 0, 0x0d), "kindPng"],
     ["PDF bytes without extension", "MANUAL", utf8("%PDF-1.4\n"), "kindPdf"],
     ["gzip bytes", "pack.ch8.gz", bytes(0x1f, 0x8b, 8, 0), "kindGzip"],
+    [".nvmrc, by its name", ".nvmrc", utf8("v20.11\n"), "kindDotfile"],
+    [".gitignore, by its name", ".gitignore", utf8("build/\nnode_modules/\n"), "kindDotfile"],
+    ["a key map, by its name", "Rocket2.c8k", KEY_MAP, "kindKeyMap"],
+    ["a script, by its name", "startup.js", utf8("document.addEventListener('load', start);\n"), "kindScript"],
+    ["a minified script, by its name", "jquery.min.js", start(utf8(MINIFIED_JS)), "kindScript"],
+    ["a minified script, by its content", "jquery", start(utf8(MINIFIED_JS)), "kindText"],
+    ["a minified style sheet, by its name", "bootstrap.min.css", start(utf8(MINIFIED_CSS)), "kindStyleSheet"],
+    ["a minified style sheet, by its content", "BOOTSTRAP", start(utf8(MINIFIED_CSS)), "kindText"],
+    ["JSON, by its name", "package.json", utf8(JSON_DATA), "kindJson"],
+    ["JSON, by its content", "settings", utf8(JSON_DATA), "kindText"],
+    ["a source map, by its name", "startup.min.js.map", utf8(SOURCE_MAP), "kindSourceMap"],
+    ["a source map, by its content", "startup", utf8(SOURCE_MAP), "kindText"],
+    ["an icon, by its name", "chip-8.ico", bytes(1, 2, 3), "kindIcon"],
+    ["an icon, by its content", "chip-8.ch8", ICO, "kindIcon"],
+    ["a cursor, by its content", "POINTER", bytes(0, 0, 2, 0, 1, 0, 32, 32), "kindIcon"],
+    ["a ROM named with nothing but its extension", ".ch8", ROM, null],
+    ["a note of 16 bytes is text", "NOTE", utf8(NOTE_15 + "."), "kindText"],
+    ["a note of 15 bytes says too little", "NOTE", utf8(NOTE_15), null],
+    ["one space in 32 characters", "NOTE", utf8("abcdefghijklmno pqrstuvwxyzABCDE"), "kindText"],
+    ["one space in 33 characters", "NOTE", utf8("abcdefghijklmno pqrstuvwxyzABCDEF"), null],
+    ["one mark in 32 characters", "NOTE", utf8("abcdefghijklmno(pqrstuvwxyzABCDE"), "kindText"],
+    ["one mark in 33 characters", "NOTE", utf8("abcdefghijklmno(pqrstuvwxyzABCDEF"), null],
+    ["a note padded to 4096 bytes with DOS end bytes", "NOTE.TXT1",
+     bytes(...utf8(PONG_NOTE), ...new Array(4096 - PONG_NOTE.length).fill(0x1a)), "kindText"],
+    ["a 5000-byte text with DOS end bytes inside its first 4096", "LONG",
+     start(bytes(...utf8(listing(400)).subarray(0, 4090), ...new Array(6).fill(0x1a), ...utf8(listing(400)).subarray(0, 904))), null],
     ["a ROM", "pong.ch8", ROM, null],
     ["a ROM without extension, upper case", "PONG", ROM, null],
     ["a game named like a README", "Readme Quest.ch8", ROM, null],
@@ -96,6 +147,10 @@ describe("what is set aside, and why", () => {
   for (const [what, fileName, data, expected] of cases) {
     test(what, () => assert.equal(setAsideKind(fileName, data), expected, fileName));
   }
+
+  test("a ROM the CHIP-8 database knows is never set aside, whatever it looks like", () => {
+    for (const [, fileName, data] of cases) assert.equal(setAsideKind(fileName, data, true), null, fileName);
+  });
 
   test("every kind it gives has its text in every language", () => {
     const kinds = new Set(cases.map((row) => row[3]).filter(Boolean));
@@ -116,11 +171,17 @@ function random(seed) {
   };
 }
 
-// The names a ROM comes under in real packs.
-const romNames = (name) => [name, name.replace(/\.ch8$/, "").toUpperCase(), name.replace(/\.ch8$/, ".c8")];
+// The names a ROM comes under in real packs: its own, upper case with and
+// without extension, and the other extensions players and archives use.
+const romNames = (name) => {
+  const stem = name.replace(/\.ch8$/, "");
+  return [name, stem, stem.toUpperCase(), name.toUpperCase(),
+          ...["c8", "rom", "sc8", "xo8", "schip", "bin", "CH8"].map((extension) => `${stem}.${extension}`),
+          `${stem} [1990].ch8`, `Readme ${stem}.ch8`];
+};
 
 describe("never a ROM", () => {
-  test("every real ROM, under its name, in upper case without extension, and as .c8", (t) => {
+  test("every real ROM, under every name it may have", (t) => {
     const roms = realRoms();
     if (!roms) return t.skip(`${romsDir} is not there`);
     assert.ok(roms.length > 0);

@@ -87,10 +87,14 @@ export const LANGUAGES = [
       ["byteCount", { count: 4096 }, "4096\u00a0bytes"],
       ["byteCount", { count: 12345 }, "12,345\u00a0bytes"],
       ["statusReading", { count: 3 }, "Reading 3\u00a0files…"],
+      ["warnNameCapitals", { name: "Pong", lower: "pong" },
+        "\u201cPong\u201d holds capital letters, and names are typed in lower case on the calculator, " +
+        "so there it is \u201cpong\u201d."],
     ],
     slips: [
       [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
       [/[„«»]/, "German or French quotation marks"],
+      [/calculator types/, "the calculator typing: names are typed on it"],
     ],
   },
   {
@@ -101,17 +105,22 @@ export const LANGUAGES = [
       ["summaryConverted", { count: 1 }, "1\u00a0ROM convertie"],
       ["summaryConverted", { count: 2 }, "2\u00a0ROM converties"],
       ["summaryRefused", { count: 2 }, "2\u00a0non converties"],
-      ["statusConverting", { done: 412, total: 10000 }, "Conversion de 412 sur 10\u202f000…"],
+      ["statusConverting", { done: 412, total: 10000 }, "Conversion en cours\u00a0: 412 sur 10\u202f000…"],
       ["otherRows", { count: 12345 }, "12\u202f345\u00a0autres"],
       ["byteCount", { count: 1 }, "1\u00a0octet"],
       ["byteCount", { count: 4096 }, "4096\u00a0octets"],
       ["byteCount", { count: 12345 }, "12\u202f345\u00a0octets"],
       ["statusReading", { count: 3 }, "Lecture de 3\u00a0fichiers…"],
+      ["warnNameCapitals", { name: "Pong", lower: "pong" },
+        "«\u00a0Pong\u00a0» contient des majuscules, or les noms se saisissent en minuscules sur la " +
+        "calculatrice\u00a0: ce nom s’y écrit «\u00a0pong\u00a0»."],
     ],
     slips: [
       [/[^\u00a0\u202f][:;!?]/, "a colon, semicolon, ! or ? without the no-break space before it"],
       [/«(?!\u00a0)|[^\u00a0]»/, "guillemets without their no-break spaces"],
       [/['"“”]/, "a straight apostrophe or quotation marks other than « »"],
+      [/calculatrice tape|d’un coup|ce que lisent|que la page garde|^Il (?:s’arrête|lit|utilise)/,
+        "wording translated word for word"],
     ],
   },
   {
@@ -121,7 +130,8 @@ export const LANGUAGES = [
       ["summaryConverted", { count: 0 }, "0\u00a0ROMs umgewandelt"],
       ["summaryConverted", { count: 1 }, "1\u00a0ROM umgewandelt"],
       ["summaryConverted", { count: 2 }, "2\u00a0ROMs umgewandelt"],
-      ["statusConverting", { done: 412, total: 10000 }, "412 von 10.000 werden umgewandelt\u00a0…"],
+      ["statusConverting", { done: 412, total: 10000 }, "Umwandlung läuft: 412 von 10.000\u00a0…"],
+      ["fixNames", {}, "Alle Namen korrigieren"],
       ["otherRows", { count: 12345 }, "12.345\u00a0weiteren"],
       ["byteCount", { count: 1 }, "1\u00a0Byte"],
       ["byteCount", { count: 4096 }, "4096\u00a0Byte"],
@@ -132,6 +142,8 @@ export const LANGUAGES = [
     slips: [
       [/[\u00a0\u202f][:;!?]/, "a French space before punctuation"],
       [/['"«»”]/, "a straight apostrophe or quotation marks other than „ “"],
+      [/nutzbar|Taschenrechner tippt|als Übertragungsprogramme lesen|von einem Namen behält/,
+        "wording translated word for word"],
     ],
   },
 ];

@@ -1,6 +1,6 @@
 // The names "Make all names usable" gives, in Node from the module's source:
 // the rule's name for each kind of file name a pack holds, numbers that keep
-// names distinct (two digits too), rows without warnings keeping their
+// names distinct (two digits too, an "_" before them after a digit), rows without warnings keeping their
 // names, names compared with letters folded to lower case as the calculator
 // sees them, every name one the calculator can type, and a second click
 // that changes nothing.
@@ -82,6 +82,16 @@ describe("names kept distinct", () => {
     ["another folder is another name", [row("maze.ch8", "maze", false, "games"), row("Maze.ch8", "Maze")], ["maze", "maze"]],
     ["folders compared with letters folded", [row("maze.ch8", "maze", false, "GAMES"), row("Maze.ch8", "Maze", true, "games")], ["maze", "maze2"]],
     ["rows without warnings keep even odd names", [row("a.ch8", "Ça va", false), row("b.ch8", "b", false)], ["Ça va", "b"]],
+    ["a number after a digit of the name kept apart from it", [row("pong2.ch8", "Pong2"), row("Pong2 [alt].ch8", "Pong2 [a")],
+     ["pong2", "pong2_2"]],
+    ["and within 8 bytes", [row("15 Puzzle.ch8", "15 Puzzl"), row("15 Puzzle (alt).ch8", "15 Puzzl")],
+     ["puzzle15", "puzzle_2"]],
+    ["the digit that counts is the one left before the number",
+     [row("Abcdefg1.ch8", "Abcdefg1"), row("Abcdefg1 (b).ch8", "Abcdefg1"), row("Abcdef1x.ch8", "Abcdef1x"),
+      row("Abcdef1x (b).ch8", "Abcdef1x")], ["abcdefg1", "abcdefg2", "abcdef1x", "abcdef_2"]],
+    ["two digits after a digit", Array.from({ length: 10 }, () => row("2048.ch8", "2048")),
+     ["game2048", "game20_2", "game20_3", "game20_4", "game20_5", "game20_6", "game20_7", "game20_8", "game20_9",
+      "game2_10"]],
     ["no rows", [], []],
   ];
   for (const [what, rows, expected] of cases) {
@@ -112,7 +122,7 @@ describe("names kept distinct", () => {
     const names = makeNamesUsable(rows);
     for (const name of names) {
       assert.deepEqual(nameWarnings(field(name), "variable"), [], name);
-      assert.match(name, /^[a-z][a-z0-9]{0,7}$/, name);
+      assert.match(name, /^[a-z][a-z0-9_]{0,7}$/, name);
     }
     const keys = names.map((name) => foldedKey("main", name));
     assert.equal(new Set(keys).size, keys.length);

@@ -137,7 +137,7 @@ describe("the page's view around the rows", { timeout: 180_000 }, () => {
     await waitForRows(page, roms.length + 1);
     const over = await groupShown(page);
     assert.equal(over.whole, false);
-    assert.ok(over.size.endsWith(" " + t.text("groupOverMax", { max: t.text("mebibyteCount", { count: 8 }) })),
+    assert.ok(over.size.startsWith(t.text("groupOverMax", { max: t.text("mebibyteCount", { count: 8 }) }) + " "),
               over.size);
     await page.close();
   });

@@ -305,6 +305,20 @@ describe("the central directory as it is", () => {
     assert.ok(result.work.scanned < 1000, `the directory read no further than the count: ${result.work.scanned}`);
   });
 
+  test("a central header whose signature is changed in any byte, first or last", () => {
+    const entries = [goodEntry, { name: "b.ch8", content: rom(10) }];
+    const bytes = archive(entries);
+    const directory = new DataView(bytes.buffer).getUint32(bytes.length - 22 + 16, true);
+    for (const at of [directory, directory + 46 + "good.ch8".length]) {
+      for (let k = 0; k < 4; ++k) {
+        const changed = bytes.slice();
+        changed[at + k] ^= 0x10;
+        assert.deepEqual(refusal(changed), { key: "reasonZipDamaged", params: {} }, `byte ${at + k}`);
+      }
+    }
+    assert.equal(rows(bytes).length, 2);
+  });
+
   test("the count of entries on this disk is not the count", () => {
     const bytes = archive([goodEntry]);
     bytes[bytes.length - 22 + 8] = 7;
@@ -588,6 +602,18 @@ describe("hostile constructions, refused with their work bounded", () => {
     const result = checked(bytes, opened(bytes), {}, t);
     assert.deepEqual(result.refusal, { key: "reasonZipDamaged", params: {} });
     assert.ok(result.work.inflated <= 2 * MAX_EXPANSION * LIMITS.damagedInput, `${result.work.inflated}`);
+  });
+
+  test("small bombs of one piece each, inflated in one call: refused as soon", (t) => {
+    const bomb = zeros(5000);  // 8,125 bytes that inflate to 1.29 MB
+    assert.ok(bomb.length <= 8 * 1024);
+    const count = Math.floor(LIMITS.damagedInput / bomb.length);
+    const bytes = (n) => archive([...Array.from({ length: n }, (_, i) => ({ name: `${i}.ch8`, content: good, data: bomb })),
+                                  goodEntry]);
+    const within = checked(bytes(count), opened(bytes(count)), {}, t);
+    assert.deepEqual(within.entries.map((entry) => entry.refusal?.key ?? entry.path),
+                     [...Array(count).fill("reasonDamagedEntry"), "good.ch8"]);
+    assert.deepEqual(refusal(bytes(count + 1)), { key: "reasonZipDamaged", params: {} });
   });
 
   test("never-ending streams: one that gives forever, one that gives nothing", (t) => {

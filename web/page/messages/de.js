@@ -38,7 +38,7 @@ export default {
     romsDropped: { one: "{count}\u00a0Datei abgelegt", other: "{count}\u00a0Dateien abgelegt" },
     saveGroup: "Alle als eine Gruppendatei speichern",
     groupBlocked: "Mehrere angehakte ROMs hätten auf dem Taschenrechner denselben Namen: " +
-        "Machen Sie alle Namen nutzbar, benennen Sie sie um oder entfernen Sie einen Haken, um " +
+        "Korrigieren Sie alle Namen, benennen Sie sie um oder entfernen Sie einen Haken, um " +
         "eine Gruppendatei zu speichern.",
     groupSize: {
       one: "Die Gruppendatei enthält {count}\u00a0ROM und ist {size} groß.",
@@ -52,8 +52,8 @@ export default {
           "Taschenrechner für Variablen hat. Speichern Sie sie stattdessen in diesen " +
           "{count}\u00a0Teilen, von denen jeder passt, und senden Sie sie nacheinander:",
     },
-    groupOverMax: "Als eine Datei wäre sie größer, als Übertragungsprogramme lesen ({max}); " +
-        "sie wird daher nur in Teilen angeboten.",
+    groupOverMax: "Die Gruppendatei wäre größer als die {max}, die Übertragungsprogramme " +
+        "höchstens lesen können; sie wird daher nur in Teilen angeboten.",
     groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
     kilobyteCount: { one: "{count}\u00a0KB", other: "{count}\u00a0KB" },
     groupFailed: "Die Gruppendatei konnte nicht erstellt werden (Meldung des Konverters: {error}).",
@@ -75,8 +75,8 @@ export default {
     reasonPackedUnknown: "Die Datei ist mit einem Verfahren gepackt, das die Seite nicht " +
         "entpacken kann.",
     reasonDamagedEntry: "Die Datei ist im ZIP-Archiv beschädigt.",
-    reasonNameTooLong: "Der Name der Datei ist länger als {max}\u00a0Byte, mehr, als die Seite " +
-        "von einem Namen behält.",
+    reasonNameTooLong: "Der Name der Datei ist länger als {max}\u00a0Byte; so lange Namen nimmt " +
+        "die Seite nicht an.",
 
     warnClash: {
       one: "Auf dem Taschenrechner wird daraus {variable}, ebenso wie aus {others}: Die " +
@@ -127,16 +127,16 @@ export default {
     summaryLeftOut: { one: "{count}\u00a0andere Datei beiseitegelegt", other: "{count}\u00a0andere Dateien beiseitegelegt" },
     countNamesToFix: { one: "{count}\u00a0Name zu korrigieren", other: "{count}\u00a0Namen zu korrigieren" },
     countClashes: {
-      one: "{count}\u00a0Name für mehrere ROMs",
-      other: "{count}\u00a0Namen für jeweils mehrere ROMs",
+      one: "{count}\u00a0doppelter Name",
+      other: "{count}\u00a0doppelte Namen",
     },
-    statusConverting: "{done} von {total} werden umgewandelt\u00a0…",
+    statusConverting: "Umwandlung läuft: {done} von {total}\u00a0…",
     statusStopped: "Nach {done} von {total} angehalten.",
     statusFailed: "Etwas ist schiefgegangen, und die Seite hat hier angehalten (der Browser " +
         "meldet: {error}).",
     reasonFailed: "Der Konverter ist daran gescheitert (er meldet: {error}).",
     stop: "Anhalten",
-    fixNames: "Alle Namen nutzbar machen",
+    fixNames: "Alle Namen korrigieren",
     onlyWarnings: "Nur Zeilen mit Warnungen zeigen",
     clear: "Liste leeren",
     tickLabel: "{rom} aufnehmen",
@@ -148,8 +148,8 @@ export default {
     setAsideItem: "{file}: {kind}",
     takeIn: "Trotzdem umwandeln",
     warnSameRom: "Dasselbe ROM wie {rom}: bleibt außen vor, außer Sie haken es an.",
-    warnNameCapitals: "„{name}“ enthält Großbuchstaben, und der Taschenrechner tippt Namen klein: " +
-        "Für ihn ist das „{lower}“.",
+    warnNameCapitals: "„{name}“ enthält Großbuchstaben, Namen werden auf dem Taschenrechner aber " +
+        "in Kleinbuchstaben eingegeben: Dort heißt er „{lower}“.",
     otherRows: { one: "{count}\u00a0weiteren", other: "{count}\u00a0weiteren" },
     // Die Worte der Abläufe: ein entpacktes Archiv, neue Namen, ein Anhalten
     // in jedem Schritt, und wie ein Ablauf endete.
@@ -168,5 +168,40 @@ export default {
     statusNamesMadeUsable: { one: "{count}\u00a0Name korrigiert.", other: "{count}\u00a0Namen korrigiert." },
     reasonZipEmpty: "Es enthält keine Datei.",
     reasonNotConvertedAgain: "Die Umwandlung für dieses Modell und diesen Ordner wurde angehalten.",
+
+    // Die von set_aside.js beiseitegelegten Dateien, dann was die
+    // CHIP-8-Datenbank über ein bekanntes ROM sagt (known_game.js).
+    kindDotfile: "eine versteckte Einstellungsdatei",
+    kindIcon: "ein Symbol",
+    kindKeyMap: "eine Tastenbelegung",
+    kindScript: "ein Skript",
+    kindStyleSheet: "ein Stylesheet",
+    kindJson: "JSON-Daten",
+    kindSourceMap: "eine Source-Map",
+    knownBy: "von {authors}",
+    knownByIn: "von {authors}, {year}",
+    knownIn: "{year}",
+    knownKeysMove: { one: "{keys} bewegt", other: "{keys} bewegen" },
+    knownKeysFire: "{key} feuert",
+    knownKeysSecond: "{key} ist die zweite Taste",
+    knownKeysPlayer2: { one: "{keys} bewegt Spieler 2", other: "{keys} bewegen Spieler 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 für den COSMAC VIP",
+    platformHybridVip: "CHIP-8 mit Maschinencode des COSMAC VIP",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    firstScreenKnownCutShort: "Der erste Bildschirm ist nur zum Teil gezeichnet: Der Interpreter " +
+        "dieser Seite führt nicht alles aus, was der seiner Plattform ausführt.",
+    // Getting about the page; which download to take.
+    skipToRows: "Zu den Zeilen springen",
+    toActions: "Zu den Aktionen",
+    backToActions: "Zurück zu den Aktionen",
+    downloadsHint: "Zum Senden in einem Durchgang nehmen Sie die Gruppendatei, für jedes ROM als " +
+        "eigene Datei das ZIP-Archiv.",
   },
 };

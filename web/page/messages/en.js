@@ -55,8 +55,9 @@ export default {
           "gives variables. Save it in these {count}\u00a0parts instead, each of which fits, and " +
           "send them one after the other:",
     },
-    // {max} is mebibyteCount.
-    groupOverMax: "As one file it would be larger than link software reads ({max}), so it is " +
+    // {max} is mebibyteCount; said before groupTooLarge, whose colon
+    // introduces the parts.
+    groupOverMax: "The group file would be larger than link software reads ({max}), so it is " +
         "offered in parts only.",
     // {file} is the part's download link, {size} kilobyteCount.
     groupPart: { one: "{file}: {count}\u00a0ROM, {size}", other: "{file}: {count}\u00a0ROMs, {size}" },
@@ -141,8 +142,8 @@ export default {
     summaryLeftOut: { one: "{count}\u00a0other file left out", other: "{count}\u00a0other files left out" },
     countNamesToFix: { one: "{count}\u00a0name to fix", other: "{count}\u00a0names to fix" },
     countClashes: {
-      one: "{count}\u00a0name given to more than one ROM",
-      other: "{count}\u00a0names each given to more than one ROM",
+      one: "{count}\u00a0duplicate name",
+      other: "{count}\u00a0duplicate names",
     },
     statusConverting: "Converting {done} of {total}…",
     statusStopped: "Stopped after {done} of {total}.",
@@ -164,8 +165,8 @@ export default {
     takeIn: "Convert it anyway",
     // {rom} is where the earlier ROM came from.
     warnSameRom: "Same ROM as {rom}: left out unless you tick it.",
-    warnNameCapitals: "“{name}” holds capital letters, and the calculator types names in lower " +
-        "case: to it this is “{lower}”.",
+    warnNameCapitals: "“{name}” holds capital letters, and names are typed in lower case on the " +
+        "calculator, so there it is “{lower}”.",
     // The last item of warnClash's {others} when it names only the first few.
     otherRows: { one: "{count}\u00a0other", other: "{count}\u00a0others" },
     // The runs' own words: a ZIP unpacked, new names given, a Stop in each
@@ -185,5 +186,46 @@ export default {
     statusNamesMadeUsable: { one: "{count}\u00a0name made usable.", other: "{count}\u00a0names made usable." },
     reasonZipEmpty: "it holds no file.",
     reasonNotConvertedAgain: "its conversion for this model and folder was stopped.",
+
+    // The kinds of file set aside by set_aside.js beside the kind* above.
+    kindDotfile: "a hidden settings file",
+    kindIcon: "an icon",
+    kindKeyMap: "a key map",
+    kindScript: "a script",
+    kindStyleSheet: "a style sheet",
+    kindJson: "JSON data",
+    kindSourceMap: "a source map",
+    // What the CHIP-8 database says of a known ROM (known_game.js): the
+    // authors as a list, the year as the database writes it ("19xx").
+    knownBy: "by {authors}",
+    knownByIn: "by {authors}, {year}",
+    knownIn: "{year}",
+    // {keys} are CHIP-8 keys, 0 to F, as a list ("4 and 6").
+    knownKeysMove: { one: "{keys} moves", other: "{keys} move" },
+    knownKeysFire: "{key} fires",
+    knownKeysSecond: "{key} is the second button",
+    knownKeysPlayer2: { one: "{keys} moves player 2", other: "{keys} move player 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 for the COSMAC VIP",
+    platformHybridVip: "CHIP-8 with COSMAC VIP machine code",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    // Said of a known ROM in place of firstScreenUnknownInstruction and
+    // firstScreenOutsideMemory: the database says what it is.
+    firstScreenKnownCutShort: "Its first screen is drawn only in part: this page’s interpreter " +
+        "does not run all that its platform’s does.",
+    // Getting about a long list by keyboard or on a small screen, and which
+    // download to take.
+    skipToRows: "Skip to the rows",
+    // In the line that stays in sight on a small screen.
+    toActions: "To the actions",
+    backToActions: "Back to the actions",
+    downloadsHint: "Take the group file to send them all in one go, the ZIP archive for each " +
+        "ROM’s file on its own.",
   },
 };

@@ -44,15 +44,15 @@ export default {
       other: "Le fichier de groupe contient {count}\u00a0ROM et fait {size}.",
     },
     groupTooLarge: {
-      one: "Avec {size}, le fichier de groupe ne tiendra pas d’un coup dans les {ram} de RAM " +
-          "qu’une calculatrice réserve aux variables. Enregistrez-le plutôt en {count}\u00a0partie, " +
-          "qui y tient\u00a0:",
-      other: "Avec {size}, le fichier de groupe ne tiendra pas d’un coup dans les {ram} de RAM " +
-          "qu’une calculatrice réserve aux variables. Enregistrez-le plutôt en ces " +
-          "{count}\u00a0parties, qui y tiennent chacune, et envoyez-les l’une après l’autre\u00a0:",
+      one: "Le fichier de groupe fait {size}, trop pour les {ram} de RAM qu’une calculatrice " +
+          "réserve aux variables. Enregistrez-le plutôt en {count}\u00a0partie, assez petite " +
+          "pour y tenir\u00a0:",
+      other: "Le fichier de groupe fait {size}, trop pour les {ram} de RAM qu’une calculatrice " +
+          "réserve aux variables. Enregistrez-le plutôt en ces {count}\u00a0parties, chacune " +
+          "assez petite pour y tenir, et envoyez-les l’une après l’autre\u00a0:",
     },
-    groupOverMax: "En un seul fichier, il dépasserait ce que lisent les logiciels de liaison " +
-        "({max})\u202f; il n’est donc proposé qu’en parties.",
+    groupOverMax: "Le fichier de groupe dépasserait la taille maximale que peuvent lire les " +
+        "logiciels de liaison ({max})\u202f; il n’est donc proposé qu’en plusieurs parties.",
     groupPart: { one: "{file}\u00a0: {count}\u00a0ROM, {size}", other: "{file}\u00a0: {count}\u00a0ROM, {size}" },
     kilobyteCount: { one: "{count}\u00a0ko", other: "{count}\u00a0ko" },
     groupFailed: "Le fichier de groupe n’a pas pu être créé (message du convertisseur\u00a0: {error}).",
@@ -73,7 +73,8 @@ export default {
     reasonEncrypted: "il est chiffré, et la page ne peut pas le décompresser.",
     reasonPackedUnknown: "il est compressé par une méthode que la page ne sait pas décompresser.",
     reasonDamagedEntry: "il est endommagé dans l’archive ZIP.",
-    reasonNameTooLong: "son nom dépasse {max}\u00a0octets, le plus long que la page garde d’un nom.",
+    reasonNameTooLong: "son nom fait plus de {max}\u00a0octets, la longueur maximale que la " +
+        "page accepte pour un nom.",
 
     warnClash: {
       one: "Sur la calculatrice, ce fichier devient la variable {variable}, tout comme " +
@@ -108,14 +109,14 @@ export default {
     warnUntitled: "Le fichier obtenu s’appellerait seulement «\u00a0{name}\u00a0», un nom que " +
         "les navigateurs enregistrent sans le point\u202f; il est donc proposé sous le nom {file}.",
     firstScreenAlt: "Premier écran de {name}",
-    firstScreenUnknownInstruction: "Il s’arrête sur une instruction inconnue à l’adresse " +
-        "{address}\u00a0: ce n’est peut-être pas un programme CHIP-8.",
-    firstScreenOutsideMemory: "Il lit ou écrit hors de la mémoire CHIP-8\u00a0: il risque de mal " +
-        "fonctionner sur la calculatrice.",
-    firstScreenXoChip: "Il utilise des instructions XO-CHIP\u00a0: un interpréteur CHIP-8 ou " +
-        "SUPER-CHIP risque de ne pas pouvoir l’exécuter.",
-    firstScreenSuperChip: "Il utilise des instructions SUPER-CHIP\u00a0: un simple interpréteur " +
-        "CHIP-8 ne peut pas l’exécuter.",
+    firstScreenUnknownInstruction: "Le programme s’arrête sur une instruction inconnue à " +
+        "l’adresse {address}\u00a0: le fichier n’est peut-être pas un programme CHIP-8.",
+    firstScreenOutsideMemory: "Le programme lit ou écrit hors de la mémoire CHIP-8\u00a0: il " +
+        "risque de mal fonctionner sur la calculatrice.",
+    firstScreenXoChip: "Le programme utilise des instructions XO-CHIP\u00a0: un interpréteur " +
+        "CHIP-8 ou SUPER-CHIP risque de ne pas pouvoir l’exécuter.",
+    firstScreenSuperChip: "Le programme utilise des instructions SUPER-CHIP\u00a0: un simple " +
+        "interpréteur CHIP-8 ne peut pas l’exécuter.",
     summary: "{parts}.",
     summaryJoin: "\u202f; ",
     summaryConverted: { one: "{count}\u00a0ROM convertie", other: "{count}\u00a0ROM converties" },
@@ -124,10 +125,10 @@ export default {
     summaryLeftOut: { one: "{count}\u00a0autre fichier laissé de côté", other: "{count}\u00a0autres fichiers laissés de côté" },
     countNamesToFix: { one: "{count}\u00a0nom à corriger", other: "{count}\u00a0noms à corriger" },
     countClashes: {
-      one: "{count}\u00a0nom donné à plusieurs ROM",
-      other: "{count}\u00a0noms donnés chacun à plusieurs ROM",
+      one: "{count}\u00a0nom en double",
+      other: "{count}\u00a0noms en double",
     },
-    statusConverting: "Conversion de {done} sur {total}…",
+    statusConverting: "Conversion en cours\u00a0: {done} sur {total}…",
     statusStopped: "Arrêté après {done} sur {total}.",
     statusFailed: "Une erreur s’est produite et la page s’est arrêtée là (le navigateur indique\u00a0: {error}).",
     reasonFailed: "le convertisseur a échoué (il indique\u00a0: {error}).",
@@ -144,8 +145,8 @@ export default {
     setAsideItem: "{file}\u00a0: {kind}",
     takeIn: "Le convertir quand même",
     warnSameRom: "Même ROM que {rom}\u00a0: laissée de côté, sauf si vous la cochez.",
-    warnNameCapitals: "«\u00a0{name}\u00a0» contient des majuscules, et la calculatrice tape les " +
-        "noms en minuscules\u00a0: pour elle, c’est «\u00a0{lower}\u00a0».",
+    warnNameCapitals: "«\u00a0{name}\u00a0» contient des majuscules, or les noms se saisissent " +
+        "en minuscules sur la calculatrice\u00a0: ce nom s’y écrit «\u00a0{lower}\u00a0».",
     otherRows: { one: "{count}\u00a0autre", other: "{count}\u00a0autres" },
     // Les mots des traitements : archive décompressée, nouveaux noms,
     // arrêt à chaque étape, et fin d’un traitement.
@@ -167,5 +168,40 @@ export default {
     statusNamesMadeUsable: { one: "{count}\u00a0nom rendu utilisable.", other: "{count}\u00a0noms rendus utilisables." },
     reasonZipEmpty: "l’archive ne contient aucun fichier.",
     reasonNotConvertedAgain: "sa conversion pour ce modèle et ce dossier a été arrêtée.",
+
+    // Les fichiers mis de côté par set_aside.js, puis ce que la base de
+    // données CHIP-8 dit d’une ROM connue (known_game.js).
+    kindDotfile: "un fichier de réglages caché",
+    kindIcon: "une icône",
+    kindKeyMap: "une table de touches",
+    kindScript: "un script",
+    kindStyleSheet: "une feuille de style",
+    kindJson: "des données JSON",
+    kindSourceMap: "une table de correspondance des sources (source map)",
+    knownBy: "par {authors}",
+    knownByIn: "par {authors}, {year}",
+    knownIn: "{year}",
+    knownKeysMove: { one: "{keys} déplace", other: "{keys} déplacent" },
+    knownKeysFire: "{key} tire",
+    knownKeysSecond: "{key} est le second bouton",
+    knownKeysPlayer2: { one: "{keys} déplace le joueur 2", other: "{keys} déplacent le joueur 2" },
+    knownKeysJoin: ", ",
+    platformOriginalChip8: "CHIP-8 pour le COSMAC VIP",
+    platformHybridVip: "CHIP-8 avec du code machine du COSMAC VIP",
+    platformModernChip8: "CHIP-8",
+    platformChip8x: "CHIP-8X",
+    platformChip48: "CHIP-48",
+    platformSuperChip10: "SUPER-CHIP 1.0",
+    platformSuperChip: "SUPER-CHIP",
+    platformMegaChip: "MEGA-CHIP",
+    platformXoChip: "XO-CHIP",
+    firstScreenKnownCutShort: "Son premier écran n’est dessiné qu’en partie\u00a0: l’interpréteur " +
+        "de cette page n’exécute pas tout ce qu’exécute celui de sa plateforme.",
+    // Getting about the page; which download to take.
+    skipToRows: "Aller aux lignes",
+    toActions: "Vers les actions",
+    backToActions: "Retour aux actions",
+    downloadsHint: "Prenez le fichier de groupe pour tout envoyer en une seule fois, et l’archive " +
+        "ZIP pour avoir chaque ROM dans son propre fichier.",
   },
 };
