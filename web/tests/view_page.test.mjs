@@ -5,7 +5,8 @@
 // in parts; a group of exactly the largest size link software reads offered
 // whole and a byte more not, said in MiB; a group that cannot be made said
 // in words, a second click downloading nothing; the folder's warnings read
-// from its 8 bytes; the page outlined while files are dragged over it; the
+// from its 8 bytes; a ROM the CHIP-8 database knows named by it; the page
+// outlined while files are dragged over it; the
 // focus after every action on what says what happened; no description that
 // points at nothing; and a long list laid out near the view only, every row
 // still reached by keyboard and by "Show only the rows with warnings".
@@ -17,12 +18,13 @@ import { after, before, describe, test } from "node:test";
 
 import { zipSync } from "fflate";
 
+import { knownGameTexts } from "../page/known_game.js";
 import * as language from "../page/language.js";
 
 import {
   chooseFiles, dropFiles, launchBrowser, openAlteredPage, openPage, rowCount, savedFile, waitForRows,
 } from "./browser.mjs";
-import { MAX_ROM_SIZE, modulePath, scratchDir } from "./support.mjs";
+import { MAX_ROM_SIZE, modulePath, realRoms, scratchDir } from "./support.mjs";
 
 const t = language.translator("en");
 let browser;
@@ -215,6 +217,21 @@ describe("the page's view around the rows", { timeout: 180_000 }, () => {
     await page.click("#clear");
     assert.equal(await focused(), "status", "Clear");
     assert.equal(await page.$eval("#status", (s) => s.textContent), "No ROM chosen yet.");
+    await page.close();
+  });
+
+  test("a ROM the CHIP-8 database knows says its title, authors, year and platform; another says none",
+       async (t_) => {
+    const real = realRoms();
+    if (!real) return t_.skip("no real ROMs");
+    const known = real.find((rom) => velmora.knownGame(velmora.sha1(rom.bytes))?.authors.length > 0);
+    const game = velmora.knownGame(velmora.sha1(known.bytes));
+    const page = await openPage(browser);
+    await dropFiles(page, [{ name: known.name, bytes: known.bytes }, { name: "mine.ch8", bytes: romNumber(77) }]);
+    await waitForRows(page, 2);
+    const texts = knownGameTexts(game, t);
+    assert.deepEqual(await page.$$eval("#results .known-game", (all) => all.map((p) => (p.hidden ? null : p.textContent))),
+                     [[texts.title, texts.credit, texts.platform, texts.keys].filter(Boolean).join(" · "), null]);
     await page.close();
   });
 
