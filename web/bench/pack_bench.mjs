@@ -15,17 +15,24 @@ import { execFileSync } from "node:child_process";
 
 import { zipSync } from "fflate";
 
-import { launchBrowser, openPage, waitForRows } from "../tests/browser.mjs";
+import { launchBrowser, openPage, rowCount } from "../tests/browser.mjs";
 import { MAX_ROM_SIZE, realRoms } from "../tests/support.mjs";
 
 const counts = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [1000, 10000, 30000];
 
 // Distinct ROMs: the real ones where they are there, each made unique by
-// two bytes more, else made here; named like a real pack's.
-function pack(count) {
+// two bytes more, else made here; named like a real pack's; in ZIPs of at
+// most 10,000 entries (the most the page opens in one).
+function packs(count) {
+  const all = [];
+  for (let first = 0; first < count; first += 10000) all.push(pack(Math.min(10000, count - first), first));
+  return all;
+}
+
+function pack(count, first) {
   const real = (realRoms() ?? []).filter((rom) => rom.bytes.length <= MAX_ROM_SIZE - 2);
   const entries = {};
-  for (let i = 0; i < count; ++i) {
+  for (let i = first; i < first + count; ++i) {
     const base = real.length ? real[i % real.length].bytes : Buffer.from([0x00, 0xe0, 0x12, 0x00]);
     const title = Array.from(Math.floor(i / 3).toString(26).padStart(4, "0"),
                              (digit) => String.fromCharCode(97 + parseInt(digit, 26))).join("");
@@ -106,22 +113,30 @@ async function clickToFile(page, id) {
 }
 
 async function measure(browser, count) {
-  const archive = pack(count);
+  const archives = packs(count);
   const page = await openPage(browser, { width: 1100, height: 900 });
   await page.evaluate(instrument);
   // Handed over as base64, then timed in the page from the drop.
-  await page.evaluate((base64) => {
-    window.pack = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  }, Buffer.from(archive).toString("base64"));
+  for (const archive of archives) {
+    await page.evaluate((base64) => {
+      (window.packs ??= []).push(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    }, Buffer.from(archive).toString("base64"));
+  }
   const openStart = await page.evaluate(() => {
     window.longest = 0;
     const transfer = new DataTransfer();
-    transfer.items.add(new File([window.pack], "pack.zip"));
+    window.packs.forEach((bytes, k) => transfer.items.add(new File([bytes], `pack${k}.zip`)));
     const start = performance.now();
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     return start;
   });
-  await waitForRows(page, count, { timeout: 900_000, polling: 50 });
+  // Asked a few times a second, not waited for in one call of the
+  // browser's protocol, which would time out on a long opening.
+  for (;;) {
+    const done = await page.evaluate(`(${rowCount})() === ${count} && document.getElementById("stop").hidden`);
+    if (done) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   const opening = (await page.evaluate(() => performance.now())) - openStart;
   const longest = await page.evaluate(() => window.longest);
   const elements = await page.evaluate(() => document.getElementsByTagName("*").length);
@@ -174,6 +189,7 @@ async function measure(browser, count) {
   await page.close();
   return {
     count, opening, longest, elements, afterScroll, memory, zip: median(zips), group, fixing,
+    bytes: archives.reduce((sum, archive) => sum + archive.length, 0),
     name: median(names), bare: median(bare), nameMax: Math.max(...names),
   };
 }

@@ -9,7 +9,7 @@
 // only near the view (row_list.js, row_view.js); the files set aside. Every
 // text is in the reader's language (language.js). Nothing is sent anywhere.
 import * as batch from "./batch.js";
-import * as groupParts from "./group_parts.js";
+import { downloadsView } from "./downloads_view.js";
 import * as language from "./language.js";
 import * as pageState from "./page_state.js";
 import { rowList } from "./row_list.js";
@@ -32,10 +32,6 @@ const onlyWarnings = $("only-warnings");
 const results = $("results");
 const saveAll = $("save-all");
 const saveGroup = $("save-group");
-const groupBlocked = $("group-blocked");
-const groupSizeText = $("group-size");
-const groupPartList = $("group-parts");
-const groupFailed = $("group-failed");
 const setAsideBox = $("set-aside");
 const setAsideTitle = $("set-aside-title");
 const setAsideList = $("set-aside-list");
@@ -48,8 +44,7 @@ let rows = null;      // the rows' views (row_view.js)
 let list = null;      // the list laid out near the view (row_list.js)
 let chosen = ["romsNoneChosen", {}];  // what the chooser says
 let startFailure = null;  // why the converter did not start
-let batchUrls = { zip: null, group: null };  // made when asked for, freed when stale
-let partUrls = [];    // the group parts' files, made when asked for, freed when stale
+let downloads = null;  // the ZIP and the group file (downloads_view.js)
 
 // What a run does, in words, and how one ended.
 const RUN_TEXTS = {
@@ -65,20 +60,8 @@ const STOPPED_TEXTS = {
   [pageState.NAMING]: ({ done, total }) => ["statusStoppedNaming", { done, total }],
 };
 
-function bytes(count) {
-  return t.text("byteCount", { count });
-}
-
-function kilobytes(size) {
-  return t.text("kilobyteCount", { count: Math.ceil(size / 1000) });
-}
-
 function element(tag, props = {}) {
   return Object.assign(document.createElement(tag), props);
-}
-
-function url(data, type) {
-  return URL.createObjectURL(new Blob([data], { type }));
 }
 
 function settings() {
@@ -133,17 +116,6 @@ function statusText() {
   return said.join(" ");
 }
 
-// The ZIP and the group file are made again when next asked for.
-function downloadsStale() {
-  for (const key of ["zip", "group"]) {
-    if (batchUrls[key]) URL.revokeObjectURL(batchUrls[key]);
-    batchUrls[key] = null;
-  }
-  partUrls.forEach((made) => URL.revokeObjectURL(made));
-  partUrls = [];
-  for (const link of groupPartList.querySelectorAll("a")) link.href = "#";
-}
-
 // The summary, the counts and the actions, from the state as it is;
 // `sizesKept` when only names changed, each to one of the same file size.
 function showSummary(sizesKept = false) {
@@ -151,7 +123,6 @@ function showSummary(sizesKept = false) {
   const busy = Boolean(state?.run);
   announce(statusText(), busy);
   if (!state) return;
-  downloadsStale();
   const any = state.rows.length > 0 || state.setAside.length > 0;
   // Clear also ends a run; only the rows with warnings once they are there.
   clearButton.hidden = !any && !busy;
@@ -167,20 +138,7 @@ function showSummary(sizesKept = false) {
   fixNames.disabled = !c?.namesToFix;
   const blocked = busy ? "busy" : batch.groupBlocked(state.rows, state.index);
   saveAll.hidden = saveGroup.hidden = fixNames.hidden = blocked === "none" || blocked === "busy";
-  groupBlocked.textContent = blocked === "clash" ? t.text("groupBlocked") : "";
-  groupBlocked.hidden = blocked !== "clash";
-  if (blocked) disableGroup();
-  else {
-    saveGroup.removeAttribute("aria-disabled");
-    saveGroup.href = "#";
-  }
-  showGroupSize(blocked, sizesKept);
-  // The group link is described by what is there to say of it.
-  const describedBy = [groupBlocked, groupSizeText].filter((e) => !e.hidden && e.textContent !== "");
-  if (describedBy.length) saveGroup.setAttribute("aria-describedby", describedBy.map((e) => e.id).join(" "));
-  else saveGroup.removeAttribute("aria-describedby");
-  saveAll.href = "#";
-  saveAll.download = "velmora-" + state.settings.calc + ".zip";
+  downloads.show(blocked, sizesKept);
   setAsideBox.hidden = state.setAside.length === 0;
   setAsideTitle.textContent = t.text("setAsideTitle", { count: state.setAside.length });
   // A control that went away with the change leaves the focus on what
@@ -188,92 +146,6 @@ function showSummary(sizesKept = false) {
   if (focused !== document.body && focused !== status &&
       (focused.disabled || focused.closest("[hidden]") || !focused.isConnected)) status.focus();
 }
-
-function disableGroup() {
-  saveGroup.removeAttribute("href");
-  saveGroup.setAttribute("aria-disabled", "true");
-}
-
-// The group file's size, counted from the counted rows' files; when a
-// calculator cannot hold it at once, the parts that each fit, as links whose
-// files are made when followed (and the whole group is not offered past
-// what link software reads). Counted again only when the counted rows or
-// their sizes changed: with 10,000 rows that is most of a keystroke's work.
-let groupShown = null;  // the group size shown, while it holds
-function showGroupSize(blocked, sizesKept) {
-  groupFailed.hidden = true;
-  groupSizeText.hidden = groupPartList.hidden = Boolean(blocked);
-  if (!sizesKept) groupShown = null;
-  if (blocked) return;
-  groupShown ??= countGroup();
-  groupPartList.hidden = groupShown <= converter.variableRam;
-  if (groupShown > converter.maxGroupSize) disableGroup();
-}
-
-function countGroup() {
-  const counted = state.rows.filter(batch.counted);
-  const size = groupParts.groupSize(converter, counted);
-  groupSizeText.textContent = t.text("groupSize", { count: counted.length, size: kilobytes(size) });
-  if (size <= converter.variableRam) return size;
-  const parts = groupParts.parts(converter, counted, converter.variableRam);
-  groupSizeText.textContent = t.text("groupTooLarge", {
-    count: parts.length, size: kilobytes(size), ram: kilobytes(converter.variableRam),
-  });
-  if (size > converter.maxGroupSize) {
-    const max = t.text("mebibyteCount", { count: Math.ceil(converter.maxGroupSize / 2 ** 20) });
-    groupSizeText.textContent = t.text("groupOverMax", { max }) + " " + groupSizeText.textContent;
-  }
-  // The module names the group ("velmora.89g") even of no ROM.
-  const name = converter.group({ ...state.settings, roms: [] }).outputName;
-  let first = 0;
-  groupPartList.replaceChildren(...parts.map((part, i) => {
-    const from = first;
-    first += part.rows.length;
-    const link = element("a", { href: "#", download: groupParts.partName(name, i + 1) });
-    link.textContent = link.download;
-    link.addEventListener("click", (event) => {
-      if (link.getAttribute("href") !== "#") return;
-      // Its rows as they are now, renamed since the list was made maybe.
-      const now = { ...part, rows: state.rows.filter(batch.counted).slice(from, from + part.rows.length) };
-      const made = groupParts.partFile(converter, now, i + 1, state.settings);
-      if (!followMade(event, made)) return;
-      partUrls.push(link.href = url(made.bytes, "application/octet-stream"));
-      link.download = made.outputName;
-    });
-    const item = element("li", {});
-    item.append(...t.parts("groupPart", { file: link, count: part.rows.length, size: kilobytes(part.size) }));
-    return item;
-  }));
-  return size;
-}
-
-// A group file made on a click, or its failure said in words instead of
-// following the link: whether the link may be followed.
-function followMade(event, made) {
-  if (made?.bytes) return true;
-  event.preventDefault();
-  if (made) {
-    groupFailed.textContent = t.text("groupFailed", { error: made.error });
-    groupFailed.hidden = false;
-  }
-  return false;
-}
-
-// Made when the reader asks: the link gets the file's URL before the
-// browser follows it.
-saveAll.addEventListener("click", () => {
-  if (batchUrls.zip || !state) return;
-  const made = batch.zipFile(state.rows, state.settings);
-  batchUrls.zip = saveAll.href = url(made.bytes, "application/zip");
-  saveAll.download = made.name;
-});
-saveGroup.addEventListener("click", (event) => {
-  if (batchUrls.group || !state) return;
-  const made = saveGroup.hasAttribute("aria-disabled") ? null : batch.groupFile(converter, state.rows, state.settings);
-  if (!followMade(event, made)) return;
-  batchUrls.group = saveGroup.href = url(made.bytes, "application/octet-stream");
-  saveGroup.download = made.outputName;
-});
 
 function showFolderWarnings() {
   // The folder is the converter's until it has started.
@@ -456,6 +328,7 @@ new Promise((resolve) => resolve(globalThis.createVelmora())).then((module) => {
     onRename: (i, name) => state.rename(i, name),
   });
   list = rowList(results, { make: rows.make, release: rows.release });
+  downloads = downloadsView(state, () => t);
   showFolderWarnings();
   showSetAside();
   showSummary();
