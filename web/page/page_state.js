@@ -114,6 +114,9 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
     },
 
     async sources({ sources }, signal) {
+      // A task of its own: not after the last slice of unpacking.
+      await pause();
+      if (signal.aborted) return;
       begin(CONVERTING, sources.length);
       let touched = new Set();
       await sliced(sources.length, (k) => {

@@ -16,7 +16,7 @@ const MARGIN = 1;       // screens laid out above and below the view
 // in page go through it all) and a long one costs what such a pack costs.
 const LEAST_ROWS = 250;
 const MOST_ROWS = 400;  // whatever the screen, no more rows laid out
-const MAKE_AT_ONCE = 30;  // rows made in one task beyond those near the view
+const MAKE_AT_ONCE = 15;  // rows made in one task beyond those near the view
 
 export function rowList(list, { make, release }) {
   // The padding in a style sheet of the list's own, not a style attribute.

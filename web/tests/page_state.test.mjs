@@ -98,7 +98,8 @@ describe("the page's state and its runs", () => {
       }],
     ["another model while converting: every row of that model", roms(8), 3,
       (s) => s.setSettings({ calc: "ti92p", folder: "main" }), (s) => assert.equal(s.rows.length, 8)],
-    // Six steps between slices while converting, then seven converting again.
+    // Eight pauses while converting (one before the first step), then the
+    // rows converted again.
     ["another model twice while converting again", roms(8), 7,
       (s) => s.setSettings({ calc: "ti92p", folder: "main" }), (s) => assert.equal(s.rows.length, 8),
       { 10: (s) => s.setSettings({ calc: "v200", folder: "main" }) }],
@@ -123,7 +124,8 @@ describe("the page's state and its runs", () => {
       (s) => { s.clear(); s.addFiles(roms(2, "new")); }, (s) => {
         assert.deepEqual(names(s), ["new0.ch8", "new1.ch8"]);
       }],
-    ["Stop while converting: the rows so far, and how far it got", roms(6), 3,
+    // The first pause of a conversion comes before its first step.
+    ["Stop while converting: the rows so far, and how far it got", roms(6), 4,
       (s) => s.stop(), (s) => {
         assert.equal(s.rows.length, 3);
         assert.deepEqual(s.ended, { how: pageState.STOPPED, phase: pageState.CONVERTING, done: 3, total: 6,
@@ -135,7 +137,7 @@ describe("the page's state and its runs", () => {
         assert.equal(s.ended.how, pageState.STOPPED);
         assert.equal(s.ended.phase, pageState.UNPACKING);
       }],
-    ["Stop drops the choices waiting, and says how many files", roms(6), 2,
+    ["Stop drops the choices waiting, and says how many files", roms(6), 3,
       (s) => { s.addFiles(roms(3, "late")); s.stop(); }, (s) => {
         assert.equal(s.rows.length, 2);
         assert.equal(s.ended.notAdded, 3);
