@@ -2,8 +2,9 @@
 // Debian's Chromium opened from disk, as the page tests drive it: opening
 // the pack (the drop to every row listed and the run ended) and the longest
 // task meanwhile; the elements in the document; a keystroke in a name field
-// until the frame that shows its new variable and clash marks, against a
-// keystroke in a bare input in the same tab; the renderer's memory after
+// (its input event, in the page) until the frame that shows its new
+// variable and clash marks, against the same in a bare input in the same
+// tab; the renderer's memory after
 // scrolling through every row; "Make all names usable" on every row (the
 // click to the end of its run); the ZIP and the group file (the click on
 // the link until the file is made). Every name in the pack needs fixing (in
@@ -62,20 +63,13 @@ function rendererMemory(browser) {
 
 // In the page: the time from an input event to the end of the frame after
 // it (a message posted from that frame's animation callback comes after its
-// rendering), for the name fields and for a bare input; the longest task.
+// rendering); a bare input beside the page's own; the longest task.
 function instrument() {
   window.frameAfter = () => new Promise((resolve) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => resolve(performance.now());
     channel.port2.postMessage(null);
   }));
-  window.keystrokes = { name: [], bare: [] };
-  document.addEventListener("input", (event) => {
-    const kind = event.target.id === "bare" ? "bare" : event.target.id.startsWith("name-") ? "name" : null;
-    if (!kind) return;
-    const start = performance.now();
-    window.frameAfter().then((end) => window.keystrokes[kind].push(end - start));
-  }, { capture: true });
   const bare = Object.assign(document.createElement("input"), { id: "bare", type: "text" });
   bare.setAttribute("aria-label", "bare");
   // Fixed in a corner: focusing it scrolls nothing away.
@@ -87,17 +81,26 @@ function instrument() {
   }).observe({ type: "longtask" });
 }
 
-async function typeIn(page, selector, kind) {
+// Six keystrokes in the field `selector` (a letter typed, then taken back:
+// a clash made and ended again), each its input event handled and the
+// frame after it drawn, timed in the page: the list first left to lay out
+// the rows the focus brought near, a few at a frame.
+async function typeIn(page, selector) {
   await page.focus(selector);
-  // The list lays out the rows the focus brought near a few at a frame:
-  // the keystrokes come once it is done.
   await page.evaluate(async () => {
     for (let frame = 0; frame < 30; ++frame) await window.frameAfter();
   });
-  await page.evaluate((k) => { window.keystrokes[k] = []; }, kind);
-  for (let key = 0; key < 6; ++key) await page.keyboard.press(key % 2 ? "Backspace" : "KeyQ");
-  await page.waitForFunction((k) => window.keystrokes[k].length === 6, {}, kind);
-  return page.evaluate((k) => window.keystrokes[k], kind);
+  return page.evaluate(async (chosen) => {
+    const field = document.querySelector(chosen);
+    const times = [];
+    for (let key = 0; key < 6; ++key) {
+      const start = performance.now();
+      field.value = key % 2 ? field.value.slice(0, -1) : field.value + "q";
+      field.dispatchEvent(new InputEvent("input", { bubbles: true }));
+      times.push((await window.frameAfter()) - start);
+    }
+    return times;
+  }, selector);
 }
 
 async function clickToFile(page, id) {
@@ -150,8 +153,8 @@ async function measure(browser, count) {
   const names = [];
   const bare = [];
   for (let k = 0; k < 8; ++k) {
-    names.push(...await typeIn(page, `#${fields[Math.floor((k * fields.length) / 8)]}`, "name"));
-    bare.push(...await typeIn(page, "#bare", "bare"));
+    names.push(...await typeIn(page, `#${fields[Math.floor((k * fields.length) / 8)]}`));
+    bare.push(...await typeIn(page, "#bare"));
   }
 
   const zips = [];
