@@ -65,11 +65,82 @@ export async function openPage(browser, viewport = { width: 760, height: 900 }) 
   return page;
 }
 
-// Waits until the page shows `rows` rows and its work has ended (no Stop
+// How many rows the page's list holds, of which it lays out only those near
+// the view: each row says the total to screen readers.
+export function rowCount() {
+  const row = document.querySelector("#results > li");
+  return row ? Number(row.getAttribute("aria-setsize")) : 0;
+}
+
+// A fresh tab on the page whose WebAssembly module is altered as the test
+// asks: { slowConvert (ms more each conversion takes), failGroup (every
+// group file fails, as when memory runs out) }.
+export async function openAlteredPage(browser, alter, viewport = { width: 760, height: 900 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(({ slowConvert = 0, failGroup = false }) => {
+    let factory;
+    Object.defineProperty(window, "createVelmora", {
+      configurable: true,
+      set: (made) => { factory = made; },
+      get: () => async (...args) => {
+        const module = await factory(...args);
+        const { convert, group } = module;
+        module.convert = (request) => {
+          for (const end = performance.now() + slowConvert; performance.now() < end;);
+          return convert(request);
+        };
+        module.group = (request) => {
+          const made = group(request);
+          return failGroup && request.roms.length > 0 ? { error: "Kind(OutOfMemory)", outputName: made.outputName }
+                                                      : made;
+        };
+        return module;
+      },
+    });
+  }, alter);
+  await page.goto(pageUrl);
+  await waitUntilReady(page);
+  return page;
+}
+
+// Waits until the page lists `rows` rows and its work has ended (no Stop
 // control in sight).
 export async function waitForRows(page, rows, options = {}) {
-  await page.waitForFunction((count) => document.querySelectorAll("#results .row").length === count &&
-      document.getElementById("stop").hidden, options, rows);
+  await page.waitForFunction(`(${rowCount})() === ${rows} && document.getElementById("stop").hidden`, options);
+}
+
+// Goes through every row of the page's list in order, bringing each into
+// the document a screen at a time: `read` (a function run in the page on a
+// row's element and its index) is given each row once, and `use` gets the
+// rows read so far while they are still laid out (their downloads' URLs
+// live while their rows do).
+export async function eachRow(page, read, use) {
+  const total = await page.evaluate(rowCount);
+  let next = 0;
+  await page.evaluate(() => scrollTo(0, 0));
+  for (let still = 0; next < total && still < 50;) {
+    const items = await page.evaluate(`(() => {
+      const laidOut = Array.from(document.querySelectorAll("#results > li[data-row]"));
+      const from = laidOut.findIndex((item) => item.getAttribute("aria-posinset") === "${next + 1}");
+      if (from < 0) return [];
+      const rows = laidOut.slice(from);
+      return rows.map((item) => (${read})(item, Number(item.dataset.row)));
+    })()`);
+    if (items.length === 0) {
+      // Too far down, or not yet laid out: from the top of the list again.
+      ++still;
+      await page.evaluate(() => document.getElementById("results").scrollIntoView());
+    } else {
+      still = 0;
+      await use(items);
+      next += items.length;
+      // The last row read to the top of the view: the next ones come in.
+      await page.evaluate(`document.querySelector('#results > li[aria-posinset="${next}"]').scrollIntoView()`);
+    }
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  }
+  if (next < total) throw new Error(`only ${next} of ${total} rows came into the document`);
 }
 
 // Chooses `files` (each with a path) and waits for `rows` rows (a ZIP gives

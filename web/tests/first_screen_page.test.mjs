@@ -3,8 +3,8 @@
 // pixel for pixel, as the hand-made ROMs' table holds it, named by a text
 // alternative in the reader's language, with what the run met in words; a
 // rename keeps the picture; a refused row and a file set aside get none; the
-// rows of a large pack far out of view are not drawn until they scroll into
-// it; and on a phone's width a row with its picture still fits.
+// rows of a large pack far out of view are neither in the document nor
+// drawn until they scroll into it; and on a phone's width a row with its picture still fits.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -24,17 +24,17 @@ const corners = handMadeCases()[0];
 // It clears the screen, then meets 0xFFFF at 0x206.
 const unknown = [0x00, 0xe0, 0xa2, 0x2a, 0x60, 0x0c, 0xff, 0xff];
 
-// Waits until the picture of row `i` (in the order of the rows) is drawn.
+// Waits until the picture of row `i` is drawn (once it is laid out).
 async function waitForFirstScreen(page, i) {
-  await page.waitForFunction((n) => document.querySelectorAll("#results .row")[n]
-      .querySelector("canvas")?.getAttribute("role") === "img", {}, i);
+  await page.waitForFunction((n) => document.querySelector(`#results > li[data-row="${n}"]`)
+      ?.querySelector("canvas")?.getAttribute("role") === "img", {}, i);
 }
 
 // Row `i`'s picture as the reader sees it: its text alternative, and its
 // canvas read back as a 128x64 screen, lit where a pixel is light.
 async function firstScreenOf(page, i) {
   const shown = await page.evaluate((n) => {
-    const canvas = document.querySelectorAll("#results .row")[n].querySelector("canvas");
+    const canvas = document.querySelector(`#results > li[data-row="${n}"]`).querySelector("canvas");
     const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
     const box = canvas.getBoundingClientRect();
     return {
@@ -53,7 +53,7 @@ function doubled(picture) {
 }
 
 const factsOf = (page, i) => page.evaluate((n) => {
-  const facts = document.querySelectorAll("#results .row")[n].querySelector(".first-screen-facts");
+  const facts = document.querySelector(`#results > li[data-row="${n}"]`).querySelector(".first-screen-facts");
   return facts.hidden ? null : facts.textContent;
 }, i);
 
@@ -113,7 +113,8 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  test("the rows of a large pack far out of view are drawn only when they scroll into it", async () => {
+  test("the rows of a large pack far out of view are neither laid out nor drawn until they scroll into it",
+       async () => {
     const page = await openPage(browser, { width: 1100, height: 900 });
     // Each draws one pixel at (i & 63, 0), then loops.
     const entries = Object.fromEntries(Array.from({ length: 500 }, (_, i) =>
@@ -121,15 +122,26 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     await dropFiles(page, [{ name: "pack.zip", bytes: zipSync(entries, { level: 0 }) }]);
     await waitForRows(page, 500);
     await waitForFirstScreen(page, 0);
-    const drawn = () => page.$$eval("#results canvas", (all) => all.map((canvas) => canvas.hasAttribute("role")));
-    const before = await drawn();
-    assert.ok(before.slice(-100).every((shown) => !shown), "the last list of rows is not drawn");
-    await page.$$eval("#results .row", (items) => items.at(-1).scrollIntoView());
+    const laidOut = () => page.$$eval("#results > li", (all) => all.map((item) => ({
+      row: Number(item.dataset.row), drawn: item.querySelector("canvas").hasAttribute("role"),
+      inView: item.getBoundingClientRect().top < innerHeight * 1.25,
+    })));
+    const before = await laidOut();
+    assert.ok(before.length <= 300, `${before.length} rows laid out of 500`);
+    assert.ok(before.every(({ drawn, inView }) => drawn === inView), "drawn are the rows in view, and only they");
+    // To the last row by keyboard, from the first row's tick.
+    await page.focus("#tick-0");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "tick-499");
     await waitForFirstScreen(page, 499);
     const last = await firstScreenOf(page, 499);
     assert.equal(last.label, "First screen of game-499.ch8");
     // A lit pixel at x 499 & 63 = 51, doubled.
     assert.equal(last.text, `${".".repeat(102)}##\n${".".repeat(102)}##\n`);
+    const after = await laidOut();
+    assert.ok(after.length <= 300 && !after.some(({ row }) => row === 0), "the first rows left the document");
     await page.close();
   });
 
@@ -138,7 +150,7 @@ describe("the first screens on the rows", { timeout: 120_000 }, () => {
     await dropFiles(page, [{ name: "a-rather-long-file-name-for-a-phone.ch8", bytes: unknown },
                            { name: "corners.ch8", bytes: corners.rom }]);
     await waitForRows(page, 2);
-    await page.$$eval("#results .row", (items) => items.at(-1).scrollIntoView());
+    await page.$eval("#results > li:last-child", (item) => item.scrollIntoView());
     await waitForFirstScreen(page, 0);
     await waitForFirstScreen(page, 1);
     const width = await page.evaluate(() => document.documentElement.scrollWidth);

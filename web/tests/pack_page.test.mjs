@@ -16,7 +16,7 @@ import { after, before, describe, test } from "node:test";
 
 import { unzipSync, zipSync } from "fflate";
 
-import { dropFiles, launchBrowser, openPage, savedFile, waitForRows } from "./browser.mjs";
+import { dropFiles, eachRow, launchBrowser, openPage, savedFile, waitForRows } from "./browser.mjs";
 import {
   MAX_ROM_SIZE, pagePath, realRoms, runNative, scratchDir, tifilesRead, tifilesTools,
 } from "./support.mjs";
@@ -67,14 +67,17 @@ function pack() {
   return { roms, others, archive: zipSync(entries) };
 }
 
+// Every row, each read as it comes into the document.
 async function rowsShown(page) {
-  return page.$$eval("#results .row", (items) => items.map((item) => ({
+  const rows = [];
+  await eachRow(page, (item) => ({
     name: item.querySelector("input[type=text]")?.value,
     ticked: item.querySelector("input[type=checkbox]")?.checked,
     stored: item.querySelector("code")?.textContent,
     warnings: Array.from(item.querySelectorAll(".warning-text"), (w) => w.textContent),
     text: item.textContent,
-  })));
+  }), (laidOut) => rows.push(...laidOut));
+  return rows;
 }
 
 const status = (page) => page.$eval("#status", (p) => p.textContent);

@@ -19,7 +19,7 @@ import { after, before, describe, test } from "node:test";
 import { unzipSync, zipSync } from "fflate";
 
 import {
-  chooseFiles, downloadBytes, dropFiles, dropUnreadable, follow, launchBrowser, makeRowFiles, savedFile,
+  chooseFiles, downloadBytes, dropFiles, dropUnreadable, eachRow, follow, launchBrowser, savedFile,
   waitForRows,
 } from "./browser.mjs";
 import {
@@ -78,22 +78,32 @@ async function openPage(viewport = { width: 760, height: 900 }, url = pageUrl,
   return page;
 }
 
+// What a row shows, its file made (run in the page on the row's element).
+function readRow(item) {
+  const link = item.querySelector("a");
+  if (link) {
+    const keep = (event) => event.preventDefault();
+    window.addEventListener("click", keep, { capture: true });
+    link.click();
+    window.removeEventListener("click", keep, { capture: true });
+  }
+  return {
+    text: item.textContent,
+    line: item.querySelector("p.line")?.textContent,
+    name: item.querySelector("input[type=text]")?.value,
+    ticked: item.querySelector("input[type=checkbox]")?.checked,
+    warnings: Array.from(item.querySelectorAll(".warning-text"), (li) => li.textContent),
+    refused: item.classList.contains("refused"),
+    download: link?.getAttribute("download"),
+    href: link?.href,
+    stored: item.querySelector("code")?.textContent,
+  };
+}
+
 async function resultItems(page) {
-  await makeRowFiles(page);
-  return page.$$eval("#results .row", (items) => items.map((item) => {
-    const link = item.querySelector("a");
-    return {
-      text: item.textContent,
-      line: item.querySelector("p.line")?.textContent,
-      name: item.querySelector("input[type=text]")?.value,
-      ticked: item.querySelector("input[type=checkbox]")?.checked,
-      warnings: Array.from(item.querySelectorAll(".warning-text"), (li) => li.textContent),
-      refused: item.classList.contains("refused"),
-      download: link?.getAttribute("download"),
-      href: link?.href,
-      stored: item.querySelector("code")?.textContent,
-    };
-  }));
+  const items = [];
+  await eachRow(page, readRow, (laidOut) => items.push(...laidOut));
+  return items;
 }
 
 // The link is the native binary's file for the same ROM and options, by name
@@ -445,18 +455,24 @@ describe("velmora.html from file://", { timeout: 120_000 }, () => {
     await dropFiles(page, [{ name: "pack.zip", bytes: archive }]);
     await waitForRows(page, real.length);
     assert.equal(await page.$eval("#roms-chosen", (span) => span.textContent), "1\u00a0file dropped");
-    const items = await resultItems(page);
     const count = new Intl.NumberFormat("en", { useGrouping: "min2" });
-    for (const [i, rom] of real.entries()) {
-      if (rom.bytes.length > MAX_ROM_SIZE) {
-        assert.equal(items[i].text, `CHIP-8 pack/${rom.name} in pack.zip was not converted: it is ` +
-                                    `${count.format(rom.bytes.length)}\u00a0bytes long, and a CHIP-8 ROM ` +
-                                    "holds at most 4096\u00a0bytes.");
-        continue;
+    // The list lays out the rows near the view: each is checked as it comes in.
+    const items = [];
+    await eachRow(page, readRow, async (laidOut) => {
+      for (const item of laidOut) {
+        const rom = real[items.length];
+        items.push(item);
+        if (rom.bytes.length > MAX_ROM_SIZE) {
+          assert.equal(item.text, `CHIP-8 pack/${rom.name} in pack.zip was not converted: it is ` +
+                                  `${count.format(rom.bytes.length)}\u00a0bytes long, and a CHIP-8 ROM ` +
+                                  "holds at most 4096\u00a0bytes.");
+          continue;
+        }
+        assert.ok(item.line.includes(`from CHIP-8 pack/${rom.name} in pack.zip:`), item.line);
+        await expectNativeDownload(page, item, rom, "ti89");
       }
-      assert.ok(items[i].line.includes(`from CHIP-8 pack/${rom.name} in pack.zip:`), items[i].line);
-      await expectNativeDownload(page, items[i], rom, "ti89");
-    }
+    });
+    assert.equal(items.length, real.length);
     t.diagnostic(`${real.length} ROMs in one dropped ZIP`);
     await page.close();
   });

@@ -121,8 +121,8 @@ describe("on a phone", { skip: roms ? false : `no ROMs in ${process.env.VELMORA_
       await chooseFiles(page, [{ path: pack }], roms.length + REPEATS);
       // Every row's picture drawn first, as when the list has been scrolled
       // through: a row drawn while the focus moves past it would move it.
-      await page.$$eval("#results .rows", async (lists) => {
-        for (const list of lists) {
+      await page.$$eval("#results > li", async (rows) => {
+        for (const list of rows) {
           list.scrollIntoView();
           await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         }

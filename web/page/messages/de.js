@@ -151,6 +151,23 @@ export default {
     warnNameCapitals: "„{name}“ enthält Großbuchstaben, Namen werden auf dem Taschenrechner aber " +
         "in Kleinbuchstaben eingegeben: Dort heißt er „{lower}“.",
     otherRows: { one: "{count}\u00a0weiteren", other: "{count}\u00a0weiteren" },
+    // Die Worte der Abläufe: ein entpacktes Archiv, neue Namen, ein Anhalten
+    // in jedem Schritt, und wie ein Ablauf endete.
+    statusUnpacking: { one: "Entpacken: bisher {count}\u00a0Datei\u00a0…", other: "Entpacken: bisher {count}\u00a0Dateien\u00a0…" },
+    statusNaming: "Neue Namen: {done} von {total}\u00a0…",
+    statusStoppedReading: {
+      one: "Beim Lesen von {count}\u00a0Datei angehalten: Nichts wurde hinzugefügt.",
+      other: "Beim Lesen von {count}\u00a0Dateien angehalten: Nichts wurde hinzugefügt.",
+    },
+    statusStoppedUnpacking: "Beim Entpacken angehalten: Keine der Dateien wurde hinzugefügt.",
+    statusStoppedNaming: "Nach {done} von {total} neuen Namen angehalten.",
+    statusNotAdded: {
+      one: "{count}\u00a0danach gewählte Datei wurde nicht hinzugefügt.",
+      other: "{count}\u00a0danach gewählte Dateien wurden nicht hinzugefügt.",
+    },
+    statusNamesMadeUsable: { one: "{count}\u00a0Name korrigiert.", other: "{count}\u00a0Namen korrigiert." },
+    reasonZipEmpty: "Es enthält keine Datei.",
+    reasonNotConvertedAgain: "Die Umwandlung für dieses Modell und diesen Ordner wurde angehalten.",
 
     // Die von set_aside.js beiseitegelegten Dateien, dann was die
     // CHIP-8-Datenbank über ein bekanntes ROM sagt (known_game.js).

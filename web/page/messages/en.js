@@ -169,6 +169,23 @@ export default {
         "calculator, so there it is “{lower}”.",
     // The last item of warnClash's {others} when it names only the first few.
     otherRows: { one: "{count}\u00a0other", other: "{count}\u00a0others" },
+    // The runs' own words: a ZIP unpacked, new names given, a Stop in each
+    // phase, and what a run ended with.
+    statusUnpacking: { one: "Unpacking: {count}\u00a0file so far…", other: "Unpacking: {count}\u00a0files so far…" },
+    statusNaming: "Giving new names: {done} of {total}…",
+    statusStoppedReading: {
+      one: "Stopped while reading {count}\u00a0file: nothing was added.",
+      other: "Stopped while reading {count}\u00a0files: nothing was added.",
+    },
+    statusStoppedUnpacking: "Stopped while unpacking: none of the files was added.",
+    statusStoppedNaming: "Stopped after {done} of {total} new names.",
+    statusNotAdded: {
+      one: "{count}\u00a0file chosen after it was not added.",
+      other: "{count}\u00a0files chosen after it were not added.",
+    },
+    statusNamesMadeUsable: { one: "{count}\u00a0name made usable.", other: "{count}\u00a0names made usable." },
+    reasonZipEmpty: "it holds no file.",
+    reasonNotConvertedAgain: "its conversion for this model and folder was stopped.",
 
     // The kinds of file set aside by set_aside.js beside the kind* above.
     kindDotfile: "a hidden settings file",

@@ -148,6 +148,26 @@ export default {
     warnNameCapitals: "«\u00a0{name}\u00a0» contient des majuscules, or les noms se saisissent " +
         "en minuscules sur la calculatrice\u00a0: ce nom s’y écrit «\u00a0{lower}\u00a0».",
     otherRows: { one: "{count}\u00a0autre", other: "{count}\u00a0autres" },
+    // Les mots des traitements : archive décompressée, nouveaux noms,
+    // arrêt à chaque étape, et fin d’un traitement.
+    statusUnpacking: {
+      one: "Décompression\u00a0: {count}\u00a0fichier pour l’instant…",
+      other: "Décompression\u00a0: {count}\u00a0fichiers pour l’instant…",
+    },
+    statusNaming: "Nouveaux noms\u00a0: {done} sur {total}…",
+    statusStoppedReading: {
+      one: "Arrêté pendant la lecture de {count}\u00a0fichier\u00a0: rien n’a été ajouté.",
+      other: "Arrêté pendant la lecture de {count}\u00a0fichiers\u00a0: rien n’a été ajouté.",
+    },
+    statusStoppedUnpacking: "Arrêté pendant la décompression\u00a0: aucun des fichiers n’a été ajouté.",
+    statusStoppedNaming: "Arrêté après {done} nouveaux noms sur {total}.",
+    statusNotAdded: {
+      one: "{count}\u00a0fichier choisi ensuite n’a pas été ajouté.",
+      other: "{count}\u00a0fichiers choisis ensuite n’ont pas été ajoutés.",
+    },
+    statusNamesMadeUsable: { one: "{count}\u00a0nom rendu utilisable.", other: "{count}\u00a0noms rendus utilisables." },
+    reasonZipEmpty: "l’archive ne contient aucun fichier.",
+    reasonNotConvertedAgain: "sa conversion pour ce modèle et ce dossier a été arrêtée.",
 
     // Les fichiers mis de côté par set_aside.js, puis ce que la base de
     // données CHIP-8 dit d’une ROM connue (known_game.js).
