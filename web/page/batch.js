@@ -40,10 +40,11 @@ export async function readFile(file, readLimit) {
 // when it comes from a ZIP, then bytes, declaredSize (too large for a ROM),
 // readError, refusal (a ZIP entry not unpacked) or archiveRefusal (a ZIP
 // not opened) }, and setAside: the kind* key of what a file plainly not a
-// ROM is (a text, a picture), which the page lists apart. isKnown(bytes)
-// says the CHIP-8 database knows a ROM, which is then never set aside.
-export function sources(files, maxRomSize, isKnown = () => false) {
-  const steps = sourceSteps(files, maxRomSize, isKnown);
+// ROM is (a text, a picture), which the page lists apart. Given the
+// converter, a whole ROM's source also has its sha1, taken once here, and
+// one the CHIP-8 database knows is never set aside.
+export function sources(files, maxRomSize, converter = null) {
+  const steps = sourceSteps(files, maxRomSize, converter);
   for (;;) {
     const { done, value } = steps.next();
     if (done) return value;
@@ -52,17 +53,18 @@ export function sources(files, maxRomSize, isKnown = () => false) {
 
 // sources() a slice of work at a time (see inSlices), for the page: a ZIP of
 // thousands of entries takes long to unpack. Stopped early, the sources so
-// far. options.isKnown is sources()'s isKnown.
+// far. options.converter is sources()'s converter.
 export function sourcesInSlices(files, maxRomSize, options = {}) {
-  return stepsInSlices(sourceSteps(files, maxRomSize, options.isKnown ?? (() => false)), options);
+  return stepsInSlices(sourceSteps(files, maxRomSize, options.converter ?? null), options);
 }
 
 // The work of sources(), yielding after each ZIP entry with the sources so
 // far, and returning them all.
-function* sourceSteps(files, maxRomSize, isKnown) {
+function* sourceSteps(files, maxRomSize, converter) {
   const all = [];
   const add = (source, bytes = source.bytes ?? new Uint8Array(0)) => {
-    const kind = asideKind(source, bytes, isKnown);
+    if (converter && source.bytes) source.sha1 = sha1Of(converter, source.bytes);
+    const kind = asideKind(source, bytes, converter);
     all.push(kind ? { ...source, setAside: kind } : source);
   };
   for (const file of files) {
@@ -87,10 +89,10 @@ function* sourceSteps(files, maxRomSize, isKnown) {
 // The kind* key of a source plainly not a ROM, or null. A ZIP entry left
 // packed is judged by its name alone (a large script is no ROM that failed);
 // only a whole ROM can be known.
-function asideKind(source, bytes, isKnown) {
+function asideKind(source, bytes, converter) {
   if (source.readError) return null;
   if (source.refusal) return kindByName(source.name);
-  return setAsideKind(source.name, bytes, source.bytes !== undefined && isKnown(source.bytes));
+  return setAsideKind(source.name, bytes, Boolean(source.sha1 && converter.knownGame?.(source.sha1)));
 }
 
 // A ROM named just ".ch8" gives ".89y", which browsers save as "89y".
@@ -108,7 +110,7 @@ export function downloadName(outputName) {
 // same source (renamed()).
 export function convertRow(converter, source, settings, varName = null) {
   const row = conversion(converter, source, settings, varName);
-  if (converted(row)) row.sha1 = sha1Of(converter, source.bytes);
+  if (converted(row)) row.sha1 = source.sha1 ?? sha1Of(converter, source.bytes);
   return row;
 }
 

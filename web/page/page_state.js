@@ -11,7 +11,6 @@
 // every phase, and says which. The view reads this state and is told what
 // changed; it keeps none of its own.
 import * as batch from "./batch.js";
-import { makeNamesUsable } from "./usable_names.js";
 import { isZip } from "./zip_reader.js";
 
 // What a run is doing (run.phase), and how the last one ended (ended.how).
@@ -155,7 +154,7 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
     // converted under them a slice at a time. A row renamed meanwhile by
     // the reader keeps the reader's name.
     async names(_job, signal) {
-      const changes = usableNameChanges();
+      const changes = batch.usableNameChanges(state.rows, state.settings, state.index);
       const before = changes.map(([i]) => state.rows[i]);
       begin(NAMING, changes.length);
       let redone = [];
@@ -177,21 +176,6 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
     },
   };
 
-  // The counted rows that need a name (a name warning or a clash) and the
-  // name makeNamesUsable gives each: [index, name] for each that changes.
-  function usableNameChanges() {
-    const counted = [];
-    state.rows.forEach((row, i) => { if (batch.counted(row)) counted.push(i); });
-    const nameOf = (row) => row.varName ?? row.result.variableName;
-    const names = makeNamesUsable(counted.map((i) => ({
-      fileName: state.rows[i].source.name,
-      folder: state.settings.folder,
-      varName: nameOf(state.rows[i]),
-      needsName: batch.nameNeedsFixing(state.rows[i]) || state.index.clashing(i),
-    })));
-    return counted.map((i, k) => [i, names[k]]).filter(([i], k) => names[k] !== nameOf(state.rows[i]));
-  }
-
   // The files read, as sources: the ZIP archives unpacked a slice at a time
   // (each on its own, so that one that holds nothing is refused by name),
   // the other files together.
@@ -206,7 +190,7 @@ export function pageState(converter, settings, { changed = () => {}, pause = nex
     const all = [];
     for (const group of groups) {
       const found = await batch.sourcesInSlices(group.files, converter.maxRomSize, {
-        pause, slice, stopped: () => signal.aborted,
+        pause, slice, stopped: () => signal.aborted, converter,
         progress: (sofar) => { if (!signal.aborted && group.zip) progress(all.length + sofar.length); },
       });
       if (signal.aborted) return [];

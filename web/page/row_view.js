@@ -9,17 +9,18 @@
 import * as batch from "./batch.js";
 import { PICTURE_HEIGHT, PICTURE_WIDTH, drawFirstScreen, firstScreenAlt, firstScreenFacts } from "./first_screen.js";
 import { knownGameTexts } from "./known_game.js";
+import { fieldText } from "./warnings.js";
 import { notConvertedAgain } from "./page_state.js";
 
-const decoder = new TextDecoder();
 const SCREENS_KEPT = 256;  // first screens kept for rows that come back into view
 
 function element(tag, props = {}) {
   return Object.assign(document.createElement(tag), props);
 }
 
+// folder\variable as the calculator stores them, a byte-order mark shown too.
 export function stored(result) {
-  return decoder.decode(result.folder) + "\\" + decoder.decode(result.variable);
+  return fieldText(result.folder) + "\\" + fieldText(result.variable);
 }
 
 // The rows' texts and elements for `state`, in the language `translator()`

@@ -400,13 +400,12 @@ describe("every entry's fate on its row", () => {
   test("a ROM the database knows is a row under any name; an entry left packed is set aside by its name", (t) => {
     const known = (realRoms() ?? []).find((r) => velmora.knownGame(velmora.sha1(r.bytes)));
     if (!known) return t.skip(`no known ROM in ${romsDir}`);
-    const isKnown = (bytes) => velmora.knownGame(velmora.sha1(bytes)) !== null;
     const site = damaged(zipSync({ "js/jquery.min.js": rom(1), "js/app.ch8": rom(2) }, { level: 0 }), "js/jquery.min.js");
     const all = batch.sources([
       { name: "README.txt", bytes: known.bytes }, { name: ".nvmrc", bytes: known.bytes },
       { name: "README.txt", bytes: new TextEncoder().encode("A note beside the games, in words.\n") },
       { name: "site.zip", bytes: site },
-    ], velmora.maxRomSize, isKnown);
+    ], velmora.maxRomSize, velmora);
     assert.deepEqual(all.map((source) => [source.name, source.setAside ?? source.refusal?.key ?? null]), [
       ["README.txt", null], [".nvmrc", null], ["README.txt", "kindDocument"],
       ["jquery.min.js", "kindScript"], ["app.ch8", null],
