@@ -5,7 +5,8 @@
 // in parts; a group of exactly the largest size link software reads offered
 // whole and a byte more not, said in MiB; a group that cannot be made said
 // in words, a second click downloading nothing; the folder's warnings read
-// from its 8 bytes; a ROM the CHIP-8 database knows named by it; the page
+// from its 8 bytes; a ROM the CHIP-8 database knows named by it, and a row
+// under any name; a byte-order mark in a name shown and warned about; the page
 // outlined while files are dragged over it; the
 // focus after every action on what says what happened; no description that
 // points at nothing; and a long list laid out near the view only, every row
@@ -232,6 +233,21 @@ describe("the page's view around the rows", { timeout: 180_000 }, () => {
     const texts = knownGameTexts(game, t);
     assert.deepEqual(await page.$$eval("#results .known-game", (all) => all.map((p) => (p.hidden ? null : p.textContent))),
                      [[texts.title, texts.credit, texts.platform, texts.keys].filter(Boolean).join(" · "), null]);
+    await page.close();
+  });
+
+  test("a name is shown as stored, a byte-order mark too, and warned about; a known ROM under a note's name is a row",
+       async (t_) => {
+    const known = (realRoms() ?? []).find((rom) => velmora.knownGame(velmora.sha1(rom.bytes)));
+    if (!known) return t_.skip("no real ROMs");
+    const page = await openPage(browser);
+    await dropFiles(page, [{ name: "\ufeffbrix.ch8", bytes: romNumber(5) }, { name: "README.txt", bytes: known.bytes }]);
+    await waitForRows(page, 2);
+    const rows = await page.$$eval("#results > li", (all) => all.map((li) => li.textContent));
+    assert.equal(rows.length, 2);
+    assert.match(rows[0], /main\\\ufeffbrix/);
+    assert.match(rows[0], /“\ufeffbrix” holds/);
+    assert.match(rows[1], /README\.txt/);
     await page.close();
   });
 
