@@ -119,16 +119,23 @@ async function measure(browser, count) {
   const archives = packs(count);
   const page = await openPage(browser, { width: 1100, height: 900 });
   await page.evaluate(instrument);
-  // Handed over as base64, then timed in the page from the drop.
+  // Handed over as base64, then timed in the page from the drop. Decoded a
+  // byte at a time into one array: a string or an object a character would
+  // leave hundreds of megabytes for the collector in the tab measured.
   for (const archive of archives) {
     await page.evaluate((base64) => {
-      (window.packs ??= []).push(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+      const text = atob(base64);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      (window.packs ??= []).push(bytes);
     }, Buffer.from(archive).toString("base64"));
   }
   const openStart = await page.evaluate(() => {
     window.longest = 0;
     const transfer = new DataTransfer();
     window.packs.forEach((bytes, k) => transfer.items.add(new File([bytes], `pack${k}.zip`)));
+    // The files hold the bytes, as a reader's dropped files do.
+    window.packs = null;
     const start = performance.now();
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
     return start;
